@@ -1,0 +1,58 @@
+// The command registry: one table of every command the host answers, with its kind
+// (sync or async), its typed argument decoding and its handler.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "commands/app_state.h"
+#include "commands/args.h"
+#include "commands/request.h"
+#include "commands/services.h"
+#include "util/json.h"
+
+namespace qn {
+
+enum class CommandKind { Sync, Async };
+
+// What a running command may use.
+struct CommandContext {
+    AppState& app;
+    const Services& services;
+    const Request& request;
+};
+
+// Decodes the arguments (throwing ArgError) and runs the handler.
+using CommandFn = std::function<Result<Json>(CommandContext&)>;
+
+struct CommandSpec {
+    std::string_view name;
+    CommandKind kind;
+    CommandFn run;
+};
+
+// Commands without arguments.
+struct NoArgs {
+    static NoArgs decode(const ArgReader&) { return {}; }
+};
+
+// Builds a table row: decodes Args with Args::decode, then calls handler(context, args).
+template <class Args, class Handler>
+CommandSpec command(std::string_view name, CommandKind kind, Handler handler) {
+    return {name, kind, [handler](CommandContext& ctx) -> Result<Json> {
+                Args args = Args::decode(ArgReader(ctx.request.args));
+                return handler(ctx, std::move(args));
+            }};
+}
+
+// Builds a row for a command that reads the request itself (raw bodies).
+CommandSpec raw_command(std::string_view name, CommandKind kind,
+                        std::function<Result<Json>(CommandContext&)> handler);
+
+// The table, in one place. Any thread (it is built once).
+const std::vector<CommandSpec>& command_table();
+const CommandSpec* find_command(std::string_view name);
+
+}  // namespace qn

@@ -1,0 +1,12 @@
+// Operating-system services that some commands need and that the platform layer
+// provides (the launcher, windows, printing…). Each is an interface so tests can put a
+// fake in its place; a service that is absent is a null pointer.
+#pragma once
+
+namespace qn {
+
+struct Services {
+    // Platform services are added here as their commands are built.
+};
+
+}  // namespace qn

@@ -1,0 +1,89 @@
+// Invoke mode: one command from the command line.
+#include "lib/invoke.h"
+
+#include <cctype>
+#include <iostream>
+#include <string>
+
+#include "commands/dispatcher.h"
+#include "lib/locations.h"
+#include "lib/setup.h"
+#include "util/atomic_file.h"
+
+namespace qn {
+
+namespace {
+
+// Channel messages are printed as JSON lines on stderr.
+class StderrChannel : public Channel {
+public:
+    void send(const Json& message) override { std::cerr << to_json_text(message) << '\n'; }
+};
+
+int usage() {
+    std::cerr << "usage: quillnest invoke COMMAND [JSON-ARGS] [--body FILE] [--header NAME=VALUE]...\n";
+    return 2;
+}
+
+}  // namespace
+
+int run_invoke(int argc, char** argv) {
+    if (argc < 1) return usage();
+    Request request;
+    request.command = argv[0];
+    request.channel = std::make_shared<StderrChannel>();
+    std::optional<std::string> body_file;
+    std::map<std::string, std::string> headers;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--body" && i + 1 < argc) {
+            body_file = argv[++i];
+        } else if (a == "--header" && i + 1 < argc) {
+            std::string h = argv[++i];
+            auto eq = h.find('=');
+            if (eq == std::string::npos) return usage();
+            std::string name = h.substr(0, eq);
+            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            headers[name] = h.substr(eq + 1);
+        } else if (i == 1) {
+            auto parsed = parse_json_strict(a);
+            if (!parsed) {
+                std::cerr << "The arguments are not valid JSON: " << parsed.error().message() << '\n';
+                return 2;
+            }
+            request.args = std::move(*parsed);
+        } else {
+            return usage();
+        }
+    }
+    if (body_file) {
+        auto bytes = read_file(*body_file);
+        if (!bytes) {
+            std::cerr << bytes.error().message() << '\n';
+            return 2;
+        }
+        request.raw = RawBody{std::vector<uint8_t>(bytes->begin(), bytes->end()), headers};
+    }
+
+    auto paths = resolve_data_paths();
+    if (!paths) {
+        std::cerr << paths.error().message() << '\n';
+        return 1;
+    }
+    SetupLog log{std::cerr, std::cerr};
+    auto app = run_setup(*paths, log);
+    if (!app) {
+        std::cerr << "Start-up failed: " << app.error().message() << '\n';
+        return 1;
+    }
+    Dispatcher dispatcher(*app, Services{});
+    Response r = dispatcher.call(std::move(request));
+    if (!r.ok) {
+        std::cerr << r.message << '\n';
+        return 1;
+    }
+    std::cout << to_json_text(r.value) << '\n';
+    return 0;
+}
+
+}  // namespace qn

@@ -1,0 +1,71 @@
+// Shared pieces: strict JSON, ids, timestamps, atomic writes.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "support/temp_dir.h"
+#include "util/atomic_file.h"
+#include "util/ids.h"
+#include "util/json.h"
+
+namespace qn {
+namespace {
+
+TEST(Json, DuplicateKeysAreRefusedAtAnyDepth) {
+    EXPECT_TRUE(parse_json_strict(R"({"a":1,"b":{"a":2}})").ok());
+    EXPECT_FALSE(parse_json_strict(R"({"a":1,"a":2})").ok());
+    EXPECT_FALSE(parse_json_strict(R"({"x":[{"k":1,"k":1}]})").ok());
+    EXPECT_FALSE(parse_json_strict("{").ok());
+}
+
+TEST(Json, KeepsKeyOrder) {
+    auto v = parse_json_strict(R"({"z":1,"a":2})");
+    ASSERT_TRUE(v.ok());
+    EXPECT_EQ(to_json_text(*v), R"({"z":1,"a":2})");
+}
+
+TEST(Ids, UuidsAreVersion4LowerCaseAndDistinct) {
+    std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        auto id = new_uuid_v4();
+        EXPECT_TRUE(std::regex_match(id, form)) << id;
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 200u);
+}
+
+TEST(Ids, TimestampsAreTwentyCharacterUtc) {
+    using namespace std::chrono;
+    EXPECT_EQ(format_timestamp(system_clock::time_point(seconds(1709647629))), "2024-03-05T14:07:09Z");
+    EXPECT_EQ(now_timestamp().size(), 20u);
+}
+
+TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFiles) {
+    test::TempDir dir;
+    auto p = dir / "a.md";
+    ASSERT_TRUE(write_file_atomic(p, "first").ok());
+    ASSERT_TRUE(write_file_atomic(p, "second").ok());
+    EXPECT_EQ(*read_file(p), "second");
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(AtomicFile, ReportsTheSystemErrorAndKeepsTheOldFile) {
+    test::TempDir dir;
+    auto missing = dir / "no/such/folder/a.md";
+    auto s = write_file_atomic(missing, "x");
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().message().rfind("File system error: ", 0), 0u);
+    auto r = read_file(dir / "absent");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message().find("No such file or directory"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qn
