@@ -5,8 +5,11 @@
 
 namespace qn {
 
+class Launcher;
+
 struct Services {
-    // Platform services are added here as their commands are built.
+    Launcher* launcher = nullptr;  // default handlers and detached programs
+    // Further platform services are added here as their commands are built.
 };
 
 }  // namespace qn
