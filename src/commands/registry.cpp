@@ -2,6 +2,9 @@
 // end and the host; handlers live in one file per group.
 #include "commands/registry.h"
 
+#include "commands/ocr.h"
+#include "commands/updater.h"
+
 namespace qn {
 
 CommandSpec raw_command(std::string_view name, CommandKind kind,
@@ -11,7 +14,6 @@ CommandSpec raw_command(std::string_view name, CommandKind kind,
 
 const std::vector<CommandSpec>& command_table() {
     using K = CommandKind;
-    (void)sizeof(K);
     static const std::vector<CommandSpec> table = {
         // ---- notes: pages and notebooks ----
 
@@ -22,8 +24,12 @@ const std::vector<CommandSpec>& command_table() {
         // ---- assets, signatures, backgrounds, storage ----
 
         // ---- export and text recognition ----
+        command<commands::OcrImageArgs>("ocr_image", K::Async, commands::ocr_image),
 
         // ---- updates ----
+        command<NoArgs>("check_for_update", K::Async, commands::check_for_update),
+        command<NoArgs>("download_update", K::Async, commands::download_update),
+        command<NoArgs>("install_update", K::Sync, commands::install_update),
 
         // ---- windows, preferences, system ----
     };
