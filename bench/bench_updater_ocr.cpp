@@ -5,6 +5,7 @@
 //    curl writing the same file.
 // Each figure is the median of several runs, ours and the anchor alternating.
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <openssl/evp.h>
 
 #include "../tests/support/temp_dir.h"
 #include "../tests/support/tls_server.h"
@@ -44,7 +44,8 @@ int run(std::vector<std::string> args, const std::vector<std::string>& extra_env
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid;
     int status = -1;
-    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) waitpid(pid, &status, 0);
+    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0)
+        waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&fa);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -61,9 +62,13 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void row(const char* workload, double ours, double anchor, const char* target, const std::string& note) {
-    std::printf("BENCH {\"workload\":\"%s\",\"ours\":%.1f,\"anchor\":%.1f,\"unit\":\"ms\",\"target\":\"%s\",\"note\":\"%s\"}\n",
-                workload, ours, anchor, target, note.c_str());
+void row(const char* workload, double ours, double anchor, const char* target,
+         const std::string& note) {
+    std::printf(
+        "BENCH "
+        "{\"workload\":\"%s\",\"ours\":%.1f,\"anchor\":%.1f,\"unit\":\"ms\",\"target\":\"%s\","
+        "\"note\":\"%s\"}\n",
+        workload, ours, anchor, target, note.c_str());
     std::fflush(stdout);
 }
 
@@ -82,11 +87,14 @@ std::string sha256_hex(const std::string& data) {
 
 void bench_ocr(const qn::test::TempDir& dir) {
     const fs::path page = dir / "page.png";
-    std::vector<std::string> args = {"convert", "-size", "2480x3508", "xc:white", "-font",
-                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "-pointsize", "40",
-                                     "-fill", "black"};
-    const char* words[] = {"notes", "garden", "river", "quiet", "morning", "letter", "window", "paper",
-                           "harbour", "lantern", "orchard", "meadow", "compass", "thunder", "pencil"};
+    std::vector<std::string> args = {
+        "convert",    "-size", "2480x3508",
+        "xc:white",   "-font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "-pointsize", "40",    "-fill",
+        "black"};
+    const char* words[] = {"notes",   "garden", "river",   "quiet",   "morning",
+                           "letter",  "window", "paper",   "harbour", "lantern",
+                           "orchard", "meadow", "compass", "thunder", "pencil"};
     for (int i = 0; i < 40; ++i) {
         std::string line = "Line " + std::to_string(i + 1) + ":";
         for (int w = 0; w < 8; ++w) line += std::string(" ") + words[(i * 7 + w * 3) % 15];
@@ -143,9 +151,12 @@ void bench_download(const qn::test::TempDir& dir) {
         });
     const std::string port = std::to_string(server.port());
     const std::string url = std::string("https://") + host + ":" + port + "/Quillnest-1.2.0.run";
-    release_text = qn::to_json_text(qn::Json{{"version", "1.2.0"}, {"url", url},
-                                              {"fileName", "Quillnest-1.2.0.run"}, {"type", "run"},
-                                              {"sha256", sha}, {"size", size}});
+    release_text = qn::to_json_text(qn::Json{{"version", "1.2.0"},
+                                             {"url", url},
+                                             {"fileName", "Quillnest-1.2.0.run"},
+                                             {"type", "run"},
+                                             {"sha256", sha},
+                                             {"size", size}});
     qn::updater::UpdaterConfig c;
     c.update_base_url = "https://updates.quill.test:" + port;
     c.product_domain = "quill.test";
@@ -155,7 +166,8 @@ void bench_download(const qn::test::TempDir& dir) {
     c.executable = dir / "installed/quillnest";
     c.temp_dir = dir / "tmp";
     c.ca_file = server.ca_file();
-    c.resolve = {"updates.quill.test:" + port + ":127.0.0.1", std::string(host) + ":" + port + ":127.0.0.1"};
+    c.resolve = {"updates.quill.test:" + port + ":127.0.0.1",
+                 std::string(host) + ":" + port + ":127.0.0.1"};
     setenv("NO_PROXY", "*", 1);
     qn::updater::Updater updater(c);
     if (!updater.check_for_update().ok()) {
@@ -168,11 +180,12 @@ void bench_download(const qn::test::TempDir& dir) {
         ours.push_back(time_ms([&] { ok = ok && updater.download_update(nullptr).ok(); }));
         anchor.push_back(time_ms([&] {
             run({"curl", "-sS", "--noproxy", "*", "--cacert", server.ca_file(), "--resolve",
-                 std::string(host) + ":" + port + ":127.0.0.1", "-o", (dir / "curl.run").string(), url});
+                 std::string(host) + ":" + port + ":127.0.0.1", "-o", (dir / "curl.run").string(),
+                 url});
         }));
     }
-    row("download_update, 100 MB installer with SHA-256 check", median(ours), median(anchor), "≤ 1.2x",
-        ok ? "anchor: curl -o, same loopback server" : "download failed");
+    row("download_update, 100 MB installer with SHA-256 check", median(ours), median(anchor),
+        "≤ 1.2x", ok ? "anchor: curl -o, same loopback server" : "download failed");
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ void set_exit_handler(std::function<void(int)> exit_process) {
     hooks().exit_process = std::move(exit_process);
 }
 
-Result<Json> check_for_update(CommandContext&, NoArgs) { return host_updater().check_for_update(); }
+Result<Json> check_for_update(CommandContext&, NoArgs) {
+    return host_updater().check_for_update();
+}
 
 Result<Json> download_update(CommandContext& ctx, NoArgs) {
     QN_CHECK(host_updater().download_update(ctx.request.channel.get()));

@@ -51,7 +51,8 @@ Json lines_to_json(const std::vector<OcrLine>& lines) {
 
 const char* no_language_message() {
 #ifdef _WIN32
-    return "Windows has no OCR language installed. Add one under Settings \u2192 Time & language \u2192 "
+    return "Windows has no OCR language installed. Add one under Settings \u2192 Time & language "
+           "\u2192 "
            "Language & region.";
 #else
     return "No text recognition language is installed. Install a Tesseract language pack, for "
@@ -67,7 +68,8 @@ std::string tesseract_language(const std::string& locale) {
     if (name.empty() || name == "C" || name == "POSIX") return {};
     std::string lang = name.substr(0, name.find('_'));
     std::string region = name.find('_') == std::string::npos ? "" : name.substr(name.find('_') + 1);
-    if (lang == "zh") return (region == "TW" || region == "HK" || region == "MO") ? "chi_tra" : "chi_sim";
+    if (lang == "zh")
+        return (region == "TW" || region == "HK" || region == "MO") ? "chi_tra" : "chi_sim";
     static const std::pair<const char*, const char*> table[] = {
         {"en", "eng"}, {"de", "deu"}, {"fr", "fra"}, {"es", "spa"}, {"it", "ita"}, {"pt", "por"},
         {"nl", "nld"}, {"sv", "swe"}, {"da", "dan"}, {"nb", "nor"}, {"nn", "nor"}, {"no", "nor"},
@@ -94,7 +96,8 @@ std::string choose_languages(const std::vector<std::string>& locales,
     std::vector<std::string> chosen;
     for (const auto& loc : locales) {
         std::string t = tesseract_language(loc);
-        if (!t.empty() && is_installed(t) && std::find(chosen.begin(), chosen.end(), t) == chosen.end()) {
+        if (!t.empty() && is_installed(t) &&
+            std::find(chosen.begin(), chosen.end(), t) == chosen.end()) {
             chosen.push_back(t);
         }
     }
@@ -113,7 +116,9 @@ OcrOptions default_options() {
 
 namespace {
 
-std::string failure(const std::string& reason) { return "OCR failed: " + reason; }
+std::string failure(const std::string& reason) {
+    return "OCR failed: " + reason;
+}
 
 // The environment of the worker: ours with OMP_THREAD_LIMIT=1.
 std::vector<std::string> worker_environment() {
@@ -134,15 +139,19 @@ std::vector<char*> c_strings(std::vector<std::string>& v) {
 
 }  // namespace
 
-Result<std::vector<OcrLine>> recognize(const std::vector<uint8_t>& data, const OcrOptions& options) {
+Result<std::vector<OcrLine>> recognize(const std::vector<uint8_t>& data,
+                                       const OcrOptions& options) {
     int sv[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
         return Error::other(failure(std::strerror(errno)));
     }
     const int ours = sv[0], theirs = sv[1];
 
-    std::vector<std::string> args = {options.worker.string(), "ocr-worker", "--memory",
-                                     std::to_string(options.memory_limit_bytes), "--seconds",
+    std::vector<std::string> args = {options.worker.string(),
+                                     "ocr-worker",
+                                     "--memory",
+                                     std::to_string(options.memory_limit_bytes),
+                                     "--seconds",
                                      std::to_string(options.timeout.count())};
     std::vector<std::string> env = worker_environment();
     auto argv = c_strings(args);
@@ -174,7 +183,8 @@ Result<std::vector<OcrLine>> recognize(const std::vector<uint8_t>& data, const O
         input_closed = true;
     }
     while (true) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timed_out = true;
             break;
@@ -195,8 +205,10 @@ Result<std::vector<OcrLine>> recognize(const std::vector<uint8_t>& data, const O
         if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
             char buf[65536];
             ssize_t r = ::recv(ours, buf, sizeof buf, 0);
-            if (r > 0) output.append(buf, static_cast<size_t>(r));
-            else if (r == 0 || (errno != EAGAIN && errno != EINTR)) break;
+            if (r > 0)
+                output.append(buf, static_cast<size_t>(r));
+            else if (r == 0 || (errno != EAGAIN && errno != EINTR))
+                break;
         }
     }
     ::close(ours);
@@ -227,7 +239,8 @@ Result<std::vector<OcrLine>> recognize(const std::vector<uint8_t>& data, const O
             return it != l.end() && it->is_number() ? it->get<float>() : std::nanf("");
         };
         if (!l.is_object() || !l.contains("text") || !l["text"].is_string()) continue;
-        out.push_back({l["text"].get<std::string>(), num("x"), num("y"), num("width"), num("height")});
+        out.push_back(
+            {l["text"].get<std::string>(), num("x"), num("y"), num("width"), num("height")});
     }
     return out;
 }

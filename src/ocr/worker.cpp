@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -37,7 +36,9 @@ int answer(const Json& j) {
     return 0;
 }
 
-int fail(const std::string& message) { return answer(Json{{"error", message}}); }
+int fail(const std::string& message) {
+    return answer(Json{{"error", message}});
+}
 
 // The folder of Tesseract's language files.
 std::optional<fs::path> tessdata_dir() {
@@ -46,8 +47,9 @@ std::optional<fs::path> tessdata_dir() {
         candidates.emplace_back(p);
         candidates.emplace_back(fs::path(p) / "tessdata");
     }
-    for (const char* p : {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
-                          "/usr/share/tessdata", "/usr/local/share/tessdata"}) {
+    for (const char* p :
+         {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
+          "/usr/share/tessdata", "/usr/local/share/tessdata"}) {
         candidates.emplace_back(p);
     }
     std::error_code ec;
@@ -75,7 +77,8 @@ std::vector<std::string> locale_names() {
         size_t start = 0;
         while (start <= s.size()) {
             size_t colon = s.find(':', start);
-            out.push_back(s.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+            out.push_back(
+                s.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
             if (colon == std::string::npos) break;
             start = colon + 1;
         }
@@ -93,7 +96,8 @@ uint32_t le32(const std::string& d, size_t at) {
            static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
 }
 uint16_t le16(const std::string& d, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1])
+                                                                   << 8);
 }
 void put32(std::string& d, uint32_t v) {
     for (int i = 0; i < 4; ++i) d += static_cast<char>((v >> (8 * i)) & 0xff);
@@ -109,17 +113,21 @@ void put16(std::string& d, uint16_t v) {
 std::optional<std::string> expand_rle_bmp(const std::string& d) {
     if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return std::nullopt;
     const uint32_t offset = le32(d, 10), header = le32(d, 14);
-    const int32_t width = static_cast<int32_t>(le32(d, 18)), height = static_cast<int32_t>(le32(d, 22));
+    const int32_t width = static_cast<int32_t>(le32(d, 18)),
+                  height = static_cast<int32_t>(le32(d, 22));
     const uint16_t bpp = le16(d, 28);
     const uint32_t compression = le32(d, 30);
     uint32_t colours = le32(d, 46);
-    if (header < 40 || !((compression == 1 && bpp == 8) || (compression == 2 && bpp == 4))) return std::nullopt;
-    if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > (1ull << 28)) {
+    if (header < 40 || !((compression == 1 && bpp == 8) || (compression == 2 && bpp == 4)))
+        return std::nullopt;
+    if (width <= 0 || height <= 0 ||
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > (1ull << 28)) {
         return std::nullopt;
     }
     if (colours == 0 || colours > (1u << bpp)) colours = 1u << bpp;
     const size_t palette_at = 14 + static_cast<size_t>(header);
-    if (palette_at + 4 * static_cast<size_t>(colours) > d.size() || offset > d.size()) return std::nullopt;
+    if (palette_at + 4 * static_cast<size_t>(colours) > d.size() || offset > d.size())
+        return std::nullopt;
 
     const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
     const size_t stride = (w + 3) & ~size_t{3};
@@ -130,7 +138,8 @@ std::optional<std::string> expand_rle_bmp(const std::string& d) {
         ++x;
     };
     while (pos + 1 < d.size() && y < h) {
-        const uint8_t count = static_cast<uint8_t>(d[pos]), value = static_cast<uint8_t>(d[pos + 1]);
+        const uint8_t count = static_cast<uint8_t>(d[pos]),
+                      value = static_cast<uint8_t>(d[pos + 1]);
         pos += 2;
         if (count > 0) {
             for (unsigned i = 0; i < count; ++i) {
@@ -192,7 +201,14 @@ void apply_limits(int argc, char** argv) {
 
 int run_worker(int argc, char** argv) {
     apply_limits(argc, argv);
-    std::string input(std::istreambuf_iterator<char>(std::cin), {});
+    std::string input;
+    char buf[1 << 16];
+    while (true) {
+        ssize_t r = ::read(0, buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        input.append(buf, static_cast<size_t>(r));
+    }
     if (input.empty()) return fail("OCR failed: the picture is empty");
 
     setMsgSeverity(L_SEVERITY_NONE);
@@ -201,7 +217,8 @@ int run_worker(int argc, char** argv) {
         [](Pix* p) { pixDestroy(&p); });
     if (!pix) {
         if (auto expanded = expand_rle_bmp(input)) {
-            pix.reset(pixReadMem(reinterpret_cast<const l_uint8*>(expanded->data()), expanded->size()));
+            pix.reset(
+                pixReadMem(reinterpret_cast<const l_uint8*>(expanded->data()), expanded->size()));
         }
     }
     if (!pix) return fail("OCR failed: the data is not a picture in a format that can be read");
@@ -237,14 +254,15 @@ int run_worker(int argc, char** argv) {
                 std::unique_ptr<char[]> t(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
                 text = t ? t.get() : "";
                 // The engine ends each line with a line break; it is not part of the text.
-                while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                    text.pop_back();
                 words.clear();
                 open = true;
             }
             int l, t, r, b;
             if (it->BoundingBox(tesseract::RIL_WORD, &l, &t, &r, &b)) {
-                words.push_back({static_cast<float>(l), static_cast<float>(t), static_cast<float>(r - l),
-                                 static_cast<float>(b - t)});
+                words.push_back({static_cast<float>(l), static_cast<float>(t),
+                                 static_cast<float>(r - l), static_cast<float>(b - t)});
             }
         } while (it->Next(tesseract::RIL_WORD));
         finish();

@@ -34,7 +34,7 @@ struct HttpReply {
 };
 
 class HttpClient {
-public:
+  public:
     explicit HttpClient(HttpSettings settings);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -51,7 +51,7 @@ public:
                       const std::function<Status(std::optional<uint64_t>)>& on_start,
                       const std::function<Status(const char*, size_t)>& on_chunk);
 
-private:
+  private:
     void* curl_;
     HttpSettings settings_;
 };

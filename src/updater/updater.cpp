@@ -32,11 +32,13 @@ std::string machine_word() {
     return "x86_64";
 }
 
-Error io_error(int err) { return Error::io(std::strerror(err)); }
+Error io_error(int err) {
+    return Error::io(std::strerror(err));
+}
 
 // A SHA-256 digest fed chunk by chunk.
 class Sha256 {
-public:
+  public:
     Sha256() : ctx_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
         EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr);
     }
@@ -54,7 +56,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx_;
 };
 
@@ -66,7 +68,7 @@ struct FlagGuard {
 
 // The installer file being written; removed unless kept.
 class PartialFile {
-public:
+  public:
     explicit PartialFile(fs::path path) : path_(std::move(path)) {}
     ~PartialFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -97,7 +99,7 @@ public:
     }
     void keep() { keep_ = true; }
 
-private:
+  private:
     fs::path path_;
     int fd_ = -1;
     bool keep_ = false;
@@ -140,21 +142,28 @@ std::optional<Release> parse_release(std::string_view body) {
     auto opt_string = [&](const char* key, std::optional<std::string>& out) {
         auto f = j.find(key);
         if (f == j.end() || f->is_null()) return;
-        if (!f->is_string()) ok = false;
-        else out = f->get<std::string>();
+        if (!f->is_string())
+            ok = false;
+        else
+            out = f->get<std::string>();
     };
     opt_string("url", r.url);
     opt_string("fileName", r.file_name);
     opt_string("type", r.type);
     opt_string("sha256", r.sha256);
     if (auto f = j.find("updateAvailable"); f != j.end() && !f->is_null()) {
-        if (!f->is_boolean()) ok = false;
-        else r.update_available = f->get<bool>();
+        if (!f->is_boolean())
+            ok = false;
+        else
+            r.update_available = f->get<bool>();
     }
     if (auto f = j.find("size"); f != j.end() && !f->is_null()) {
-        if (f->is_number_unsigned()) r.size = f->get<uint64_t>();
-        else if (f->is_number_integer() && f->get<int64_t>() >= 0) r.size = f->get<uint64_t>();
-        else ok = false;
+        if (f->is_number_unsigned())
+            r.size = f->get<uint64_t>();
+        else if (f->is_number_integer() && f->get<int64_t>() >= 0)
+            r.size = f->get<uint64_t>();
+        else
+            ok = false;
     }
     if (!ok) return std::nullopt;
     return r;
@@ -214,7 +223,8 @@ HttpSettings Updater::http_settings(bool large_download) const {
 Result<Json> Updater::check_for_update() {
     const auto kind = installer_kind(config_.executable);
     std::string url = config_.update_base_url + "/api/update?os=" + url_encode(config_.os) +
-                      "&arch=" + url_encode(config_.arch) + "&current=" + url_encode(config_.version);
+                      "&arch=" + url_encode(config_.arch) +
+                      "&current=" + url_encode(config_.version);
     if (kind) url += "&type=" + url_encode(*kind);
 
     HttpClient client(http_settings(false));
@@ -238,7 +248,8 @@ Result<Json> Updater::check_for_update() {
         release->update_available.value_or(is_newer_version(release->version, config_.version));
     info["size"] = release->size.value_or(0);
     info["canInstall"] = can_install;
-    if (!can_install && release->url && download_address_ok(*release->url, config_.product_domain)) {
+    if (!can_install && release->url &&
+        download_address_ok(*release->url, config_.product_domain)) {
         info["downloadUrl"] = *release->url;
     } else {
         info["downloadUrl"] = nullptr;
@@ -264,8 +275,9 @@ Status Updater::download_update(Channel* progress) {
     // 2. A copy that can install.
     const auto kind = installer_kind(config_.executable);
     if (!kind) {
-        return Error::other("This copy of Quillnest can't update itself. Install the new version from " +
-                            config_.product_domain + ".");
+        return Error::other(
+            "This copy of Quillnest can't update itself. Install the new version from " +
+            config_.product_domain + ".");
     }
     // 3. The offered installer kind is this copy's.
     const std::string offered = release.type.value_or("");
@@ -283,11 +295,13 @@ Status Updater::download_update(Channel* progress) {
     if (expected_sha.size() != 64 ||
         !std::all_of(expected_sha.begin(), expected_sha.end(),
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
-        return Error::other("This update has no checksum yet, so it can't be verified. Try again later.");
+        return Error::other(
+            "This update has no checksum yet, so it can't be verified. Try again later.");
     }
     // 6. The installer's file name: its last path component, of this copy's kind.
     std::string name = release.file_name.value_or("");
-    if (auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto slash = name.find_last_of("/\\"); slash != std::string::npos)
+        name = name.substr(slash + 1);
     if (name.find('\0') != std::string::npos || lower(name).size() < kind->size() + 1 ||
         !lower(name).ends_with("." + *kind)) {
         return Error::other("The update server sent an invalid file name.");
@@ -357,7 +371,8 @@ Status Updater::download_update(Channel* progress) {
 
 Status Updater::install_update(size_t open_windows, Launcher* launcher,
                                const std::function<void(int)>& exit_process) {
-    if (open_windows >= 2) return Error::other("Close your other Quillnest windows first, then try again.");
+    if (open_windows >= 2)
+        return Error::other("Close your other Quillnest windows first, then try again.");
     QN_CHECK(state_.with([&](UpdaterState::Record& r) -> Status {
         std::error_code ec;
         if (!r.installer || !fs::is_regular_file(r.installer->path, ec)) {
@@ -367,7 +382,8 @@ Status Updater::install_update(size_t open_windows, Launcher* launcher,
         std::vector<std::string> argv;
         if (installer.kind == "deb") {
             // The package goes to the system's package manager, with the administrator's consent.
-            argv = {"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "--yes", installer.path.string()};
+            argv = {"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "--yes",
+                    installer.path.string()};
         } else {
             // Our own installer program: made executable for this user, started with its
             // passive update options.

@@ -28,11 +28,11 @@ namespace qn::updater {
 // Where the updater talks to and what it says about this copy. Production builds it from
 // the build settings (`production_config`); tests point it at a loopback server.
 struct UpdaterConfig {
-    std::string update_base_url;  // "https://" + update host (+ ":port" in tests)
-    std::string product_domain;   // downloads must come from it or a subdomain
-    std::string version;          // this application's version
-    std::string os;               // platform word ("linux")
-    std::string arch;             // machine word ("x86_64")
+    std::string update_base_url;       // "https://" + update host (+ ":port" in tests)
+    std::string product_domain;        // downloads must come from it or a subdomain
+    std::string version;               // this application's version
+    std::string os;                    // platform word ("linux")
+    std::string arch;                  // machine word ("x86_64")
     std::filesystem::path executable;  // the running executable (installer kind)
     std::filesystem::path temp_dir;    // the system's temporary folder
     std::string ca_file;               // tests: trust for the loopback server
@@ -79,7 +79,7 @@ struct DownloadedInstaller {
 // during network traffic); a holder that throws poisons it. The download-running flag
 // lives outside the lock.
 class UpdaterState {
-public:
+  public:
     struct Record {
         std::optional<Release> release;
         std::optional<DownloadedInstaller> installer;
@@ -99,14 +99,14 @@ public:
 
     std::atomic<bool> downloading{false};
 
-private:
+  private:
     std::mutex mutex_;
     Record record_;
     bool poisoned_ = false;
 };
 
 class Updater {
-public:
+  public:
     explicit Updater(UpdaterConfig config);
 
     // check_for_update: asks the server and answers `UpdateInfo`. Worker thread.
@@ -124,7 +124,7 @@ public:
     UpdaterState& state() { return state_; }
     const UpdaterConfig& config() const { return config_; }
 
-private:
+  private:
     HttpSettings http_settings(bool large_download) const;
     UpdaterConfig config_;
     UpdaterState state_;

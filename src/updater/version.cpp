@@ -8,7 +8,9 @@ namespace qn::updater {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 uint64_t part_value(std::string_view part) {
     if (!part.empty() && part.front() == '+') part.remove_prefix(1);
@@ -33,7 +35,8 @@ std::vector<uint64_t> version_parts(std::string_view v) {
     size_t start = 0;
     while (true) {
         size_t dot = v.find('.', start);
-        parts.push_back(part_value(v.substr(start, dot == std::string_view::npos ? v.npos : dot - start)));
+        parts.push_back(
+            part_value(v.substr(start, dot == std::string_view::npos ? v.npos : dot - start)));
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }

@@ -34,7 +34,8 @@ Invoked invoke(const test::TempDir& dir, std::vector<std::string> args) {
     EXPECT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&fa);
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_text(out), test::read_text(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_text(out),
+            test::read_text(err)};
 }
 
 std::string last_line(const std::string& s) {
@@ -56,9 +57,11 @@ TEST(UpdaterCommands, AnswerWithoutAServerWhenNothingWasChecked) {
 TEST(OcrCommand, RecognisesThroughInvokeAndRejectsBadArguments) {
     test::TempDir dir;
     const auto png = dir / "p.png";
-    std::vector<std::string> args = {"convert", "-size", "500x120", "xc:white", "-font",
-                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "-pointsize",
-                                     "36", "-annotate", "+20+70", "Hello there", png.string()};
+    std::vector<std::string> args = {
+        "convert",    "-size",       "500x120",
+        "xc:white",   "-font",       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "-pointsize", "36",          "-annotate",
+        "+20+70",     "Hello there", png.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -86,8 +89,9 @@ TEST(OcrCommand, RecognisesThroughInvokeAndRejectsBadArguments) {
 
     Invoked bad = invoke(dir, {"ocr_image", R"({"data":[1,256]})"});
     EXPECT_EQ(bad.code, 1);
-    EXPECT_EQ(last_line(bad.err),
-              "invalid args `data` for command `ocr_image`: invalid value: integer `256`, expected u8");
+    EXPECT_EQ(
+        last_line(bad.err),
+        "invalid args `data` for command `ocr_image`: invalid value: integer `256`, expected u8");
 }
 
 }  // namespace

@@ -38,10 +38,11 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Renders lines of black text on white; each line's baseline at (x, y).
 fs::path render(const fs::path& out, const std::string& size,
                 const std::vector<std::tuple<int, int, std::string>>& lines) {
-    std::vector<std::string> args = {"convert", "-size", size, "xc:white", "-font", kFont,
-                                     "-pointsize", "40", "-fill", "black"};
+    std::vector<std::string> args = {"convert", "-size",      size, "xc:white", "-font",
+                                     kFont,     "-pointsize", "40", "-fill",    "black"};
     for (const auto& [x, y, text] : lines) {
-        args.insert(args.end(), {"-annotate", "+" + std::to_string(x) + "+" + std::to_string(y), text});
+        args.insert(args.end(),
+                    {"-annotate", "+" + std::to_string(x) + "+" + std::to_string(y), text});
     }
     args.push_back(out.string());
     EXPECT_EQ(run(args), 0);
@@ -99,7 +100,7 @@ TEST(OcrLanguages, FollowTheLocaleWhenInstalledElseEnglish) {
 }
 
 class OcrWorkerTest : public ::testing::Test {
-protected:
+  protected:
     test::TempDir dir_;
 };
 
@@ -148,7 +149,8 @@ TEST_F(OcrWorkerTest, PicturesWithoutTextAndBytesThatAreNoPicture) {
     std::string junk = "this is not a picture at all";
     std::vector<uint8_t> truncated = read_bytes(blank);
     truncated.resize(40);
-    for (const auto& bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>(junk.begin(), junk.end()), truncated}) {
+    for (const auto& bytes :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>(junk.begin(), junk.end()), truncated}) {
         auto r = recognize(bytes, worker_options());
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().message().rfind("OCR failed: ", 0), 0u) << r.error().message();
@@ -162,8 +164,10 @@ TEST_F(OcrWorkerTest, WithoutLanguageFilesItSaysWhatToInstall) {
     std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
     setenv("TESSDATA_PREFIX", (dir_ / "empty-tessdata").c_str(), 1);
     auto r = recognize(read_bytes(png), worker_options());
-    if (saved) setenv("TESSDATA_PREFIX", saved->c_str(), 1);
-    else unsetenv("TESSDATA_PREFIX");
+    if (saved)
+        setenv("TESSDATA_PREFIX", saved->c_str(), 1);
+    else
+        unsetenv("TESSDATA_PREFIX");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().message(),
               "No text recognition language is installed. Install a Tesseract language pack, for "

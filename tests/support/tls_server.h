@@ -17,16 +17,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
-#include <ctime>
-#include <algorithm>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -35,15 +35,15 @@
 namespace qn::test {
 
 class TlsTestServer {
-public:
+  public:
     struct Request {
-        std::string path;   // without the query
-        std::string query;  // after "?", as sent
+        std::string path;                            // without the query
+        std::string query;                           // after "?", as sent
         std::map<std::string, std::string> headers;  // names in lower case
     };
 
     class Conn {
-    public:
+      public:
         explicit Conn(SSL* ssl) : ssl_(ssl) {}
         // Writes bytes; false once the client has gone.
         bool write(const char* data, size_t n) {
@@ -73,7 +73,7 @@ public:
         void abort() { aborted_ = true; }
         bool aborted() const { return aborted_; }
 
-    private:
+      private:
         SSL* ssl_;
         bool aborted_ = false;
     };
@@ -118,7 +118,7 @@ public:
     int port() const { return port_; }
     const std::string& ca_file() const { return cert_file_; }
 
-private:
+  private:
     void make_certificate(const std::filesystem::path& dir, const std::vector<std::string>& hosts) {
         EVP_PKEY* key = EVP_EC_gen("P-256");
         X509* x = X509_new();
@@ -129,7 +129,8 @@ private:
         X509_set_pubkey(x, key);
         X509_NAME* name = X509_get_subject_name(x);
         X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>("loopback test server"), -1, -1, 0);
+                                   reinterpret_cast<const unsigned char*>("loopback test server"),
+                                   -1, -1, 0);
         X509_set_issuer_name(x, name);
         std::string san = "IP:127.0.0.1";
         for (const auto& h : hosts) san += ",DNS:" + h;
@@ -198,7 +199,8 @@ private:
                     size_t colon = h.find(':');
                     if (colon != std::string::npos) {
                         std::string n = h.substr(0, colon);
-                        for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        for (auto& c : n)
+                            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                         size_t v = h.find_first_not_of(' ', colon + 1);
                         req.headers[n] = v == std::string::npos ? "" : h.substr(v);
                     }

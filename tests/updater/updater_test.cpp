@@ -47,7 +47,7 @@ std::string machine() {
 }
 
 class RecordingChannel : public Channel {
-public:
+  public:
     void send(const Json& m) override {
         std::lock_guard lock(mutex);
         messages.push_back(m);
@@ -57,7 +57,7 @@ public:
 };
 
 class FakeLauncher : public Launcher {
-public:
+  public:
     Status open_uri(const std::string&) override { return {}; }
     Status spawn_detached(const std::vector<std::string>& argv) override {
         started.push_back(argv);
@@ -74,10 +74,11 @@ struct FileReply {
     int status = 200;
     bool known_length = true;
     size_t break_after = std::string::npos;  // bytes sent before the connection breaks
+    std::string location = {};               // a redirect
 };
 
 class UpdaterTest : public ::testing::Test {
-protected:
+  protected:
     UpdaterTest() {
         setenv("NO_PROXY", "*", 1);
         fs::create_directories(tmp_ / "tmp");
@@ -86,7 +87,9 @@ protected:
         fs::create_directories(tmp_ / "portable");
         server_ = std::make_unique<TlsTestServer>(
             tmp_.path(), std::vector<std::string>{kDomain, kUpdateHost, kFileHost, kForeignHost},
-            [this](const TlsTestServer::Request& req, TlsTestServer::Conn& conn) { handle(req, conn); });
+            [this](const TlsTestServer::Request& req, TlsTestServer::Conn& conn) {
+                handle(req, conn);
+            });
     }
 
     void handle(const TlsTestServer::Request& req, TlsTestServer::Conn& conn) {
@@ -105,6 +108,11 @@ protected:
         cv_.notify_all();
         cv_.wait(lock, [&] { return !hold_; });
         lock.unlock();
+        if (!reply.location.empty() && req.path != "/files/moved.run") {
+            conn.write("HTTP/1.1 302 Found\r\nConnection: close\r\nLocation: " + reply.location +
+                       "\r\nContent-Length: 0\r\n\r\n");
+            return;
+        }
         if (reply.status != 200) {
             conn.respond(reply.status, "");
             return;
@@ -133,8 +141,10 @@ protected:
         return c;
     }
 
-    std::string file_url(const char* host = kFileHost, const std::string& name = "Quillnest-1.2.0.run") {
-        return std::string("https://") + host + ":" + std::to_string(server_->port()) + "/files/" + name;
+    std::string file_url(const char* host = kFileHost,
+                         const std::string& name = "Quillnest-1.2.0.run") {
+        return std::string("https://") + host + ":" + std::to_string(server_->port()) + "/files/" +
+               name;
     }
 
     void set_api(int status, std::string body) {
@@ -144,8 +154,9 @@ protected:
 
     // A release for `body` offered by the server and stored by a check.
     Json release_for(const std::string& body) {
-        return Json{{"version", "1.2.0"}, {"url", file_url()}, {"fileName", "Quillnest-1.2.0.run"},
-                    {"type", "run"}, {"sha256", sha256_hex(body)}, {"size", body.size()}};
+        return Json{
+            {"version", "1.2.0"}, {"url", file_url()},          {"fileName", "Quillnest-1.2.0.run"},
+            {"type", "run"},      {"sha256", sha256_hex(body)}, {"size", body.size()}};
     }
     void offer(Updater& u, const Json& release, const FileReply& reply) {
         set_api(200, release.dump());
@@ -180,23 +191,36 @@ TEST(UpdaterVersion, ComparesNumericPartsFromTheLeft) {
         bool newer;
     };
     const Case cases[] = {
-        {"1.1.1", "1.1.0", true}, {"v1.1", "1.1.0", false}, {" V1.2 ", "1.2.0", false},
-        {"1.10.0", "1.9.3", true}, {"1.9.3", "1.10.0", false}, {"1.1.0", "1.1.0", false},
-        {"+2.0", "1.9", true},     {"1.x.5", "1.0.4", true}, {"1.1.0.1", "1.1", true},
-        {"vv2", "1.0", true},      {"99999999999999999999999", "1", false},
+        {"1.1.1", "1.1.0", true},
+        {"v1.1", "1.1.0", false},
+        {" V1.2 ", "1.2.0", false},
+        {"1.10.0", "1.9.3", true},
+        {"1.9.3", "1.10.0", false},
+        {"1.1.0", "1.1.0", false},
+        {"+2.0", "1.9", true},
+        {"1.x.5", "1.0.4", true},
+        {"1.1.0.1", "1.1", true},
+        {"vv2", "1.0", true},
+        {"99999999999999999999999", "1", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(is_newer_version(c.latest, c.current), c.newer) << c.latest << " vs " << c.current;
+        EXPECT_EQ(is_newer_version(c.latest, c.current), c.newer)
+            << c.latest << " vs " << c.current;
     }
 }
 
 TEST(UpdaterRules, DownloadAddressAndInstallerKindAndStep) {
     const std::pair<const char*, bool> urls[] = {
-        {"https://quill.test/a.run", true},           {"https://dl.updates.quill.test/a.run", true},
-        {"https://DL.Quill.Test:8443/a.run", true},   {"http://quill.test/a.run", false},
-        {"https://quill.example/a.run", false},       {"https://evilquill.test/a.run", false},
-        {"https://quill.test.evil.example/a", false}, {"https://quill.test@evil.example/a", false},
-        {"not a url", false},                         {"ftp://quill.test/a.run", false},
+        {"https://quill.test/a.run", true},
+        {"https://dl.updates.quill.test/a.run", true},
+        {"https://DL.Quill.Test:8443/a.run", true},
+        {"http://quill.test/a.run", false},
+        {"https://quill.example/a.run", false},
+        {"https://evilquill.test/a.run", false},
+        {"https://quill.test.evil.example/a", false},
+        {"https://quill.test@evil.example/a", false},
+        {"not a url", false},
+        {"ftp://quill.test/a.run", false},
     };
     for (auto [url, ok] : urls) EXPECT_EQ(download_address_ok(url, "quill.test"), ok) << url;
 
@@ -225,26 +249,38 @@ TEST_F(UpdaterTest, CheckSendsQueryAndUserAgentAndReadsTheReply) {
     const std::string pre = R"({"currentVersion":"1.1.0",)";
     const Case cases[] = {
         {false, 200, R"({"version":"1.2.0","url":")" + good_url + R"(","size":12,"extra":[1]})",
-         pre + R"("latestVersion":"1.2.0","updateAvailable":true,"size":12,"canInstall":false,"downloadUrl":")" + good_url + R"("})"},
+         pre +
+             R"("latestVersion":"1.2.0","updateAvailable":true,"size":12,"canInstall":false,"downloadUrl":")" +
+             good_url + R"("})"},
         {false, 200, R"({"version":"1.1.0"})",
-         pre + R"("latestVersion":"1.1.0","updateAvailable":false,"size":0,"canInstall":false,"downloadUrl":null})"},
+         pre +
+             R"("latestVersion":"1.1.0","updateAvailable":false,"size":0,"canInstall":false,"downloadUrl":null})"},
         {false, 200, R"({"version":"v1.1"})",
-         pre + R"("latestVersion":"v1.1","updateAvailable":false,"size":0,"canInstall":false,"downloadUrl":null})"},
+         pre +
+             R"("latestVersion":"v1.1","updateAvailable":false,"size":0,"canInstall":false,"downloadUrl":null})"},
         {false, 200, R"({"version":"9.0","updateAvailable":false})",
-         pre + R"("latestVersion":"9.0","updateAvailable":false,"size":0,"canInstall":false,"downloadUrl":null})"},
+         pre +
+             R"("latestVersion":"9.0","updateAvailable":false,"size":0,"canInstall":false,"downloadUrl":null})"},
         {false, 200, R"({"version":"1.2","url":"http://dl.updates.quill.test/a.run"})",
-         pre + R"("latestVersion":"1.2","updateAvailable":true,"size":0,"canInstall":false,"downloadUrl":null})"},
+         pre +
+             R"("latestVersion":"1.2","updateAvailable":true,"size":0,"canInstall":false,"downloadUrl":null})"},
         {false, 200, R"({"version":"1.2","url":"https://quill.example/a.run"})",
-         pre + R"("latestVersion":"1.2","updateAvailable":true,"size":0,"canInstall":false,"downloadUrl":null})"},
+         pre +
+             R"("latestVersion":"1.2","updateAvailable":true,"size":0,"canInstall":false,"downloadUrl":null})"},
         {true, 200, R"({"version":"1.2","url":")" + good_url + R"("})",
-         pre + R"("latestVersion":"1.2","updateAvailable":true,"size":0,"canInstall":true,"downloadUrl":null})"},
-        {false, 400, R"({"error":"This platform is not supported."})", "This platform is not supported."},
+         pre +
+             R"("latestVersion":"1.2","updateAvailable":true,"size":0,"canInstall":true,"downloadUrl":null})"},
+        {false, 400, R"({"error":"This platform is not supported."})",
+         "This platform is not supported."},
         {false, 503, "", "The update server isn't available right now (503 Service Unavailable)."},
-        {false, 404, R"({"error":"a","error":"b"})", "The update server isn't available right now (404 Not Found)."},
-        {false, 200, R"({"version":"1.2","version":"1.3"})", "The update server sent an unexpected reply."},
+        {false, 404, R"({"error":"a","error":"b"})",
+         "The update server isn't available right now (404 Not Found)."},
+        {false, 200, R"({"version":"1.2","version":"1.3"})",
+         "The update server sent an unexpected reply."},
         {false, 200, "<html>", "The update server sent an unexpected reply."},
         {false, 200, R"({"version":1})", "The update server sent an unexpected reply."},
-        {false, 200, R"({"version":"1.2","size":-1})", "The update server sent an unexpected reply."},
+        {false, 200, R"({"version":"1.2","size":-1})",
+         "The update server sent an unexpected reply."},
     };
     for (const auto& c : cases) {
         Updater u(config(c.installed));
@@ -272,7 +308,8 @@ TEST_F(UpdaterTest, DownloadChecksRunInOrderBeforeAnyByteIsFetched) {
     const std::string sha = sha256_hex(body);
     {
         Updater u(config(true));
-        EXPECT_EQ(u.download_update(nullptr).error().message(), "Check for the latest version first.");
+        EXPECT_EQ(u.download_update(nullptr).error().message(),
+                  "Check for the latest version first.");
     }
     struct Case {
         bool installed;
@@ -282,22 +319,31 @@ TEST_F(UpdaterTest, DownloadChecksRunInOrderBeforeAnyByteIsFetched) {
     const Case cases[] = {
         {false, Json::object(),
          "This copy of Quillnest can't update itself. Install the new version from quill.test."},
-        {true, {{"type", "deb"}},
+        {true,
+         {{"type", "deb"}},
          "The server offered a .deb installer, but this copy was installed with the .run."},
-        {true, {{"type", nullptr}, {"url", "http://x"}},
+        {true,
+         {{"type", nullptr}, {"url", "http://x"}},
          "The server offered a . installer, but this copy was installed with the .run."},
-        {true, {{"url", "http://dl.updates.quill.test/a.run"}},
+        {true,
+         {{"url", "http://dl.updates.quill.test/a.run"}},
          "The update server pointed to an unexpected download address."},
-        {true, {{"url", file_url(kForeignHost)}},
+        {true,
+         {{"url", file_url(kForeignHost)}},
          "The update server pointed to an unexpected download address."},
         {true, {{"url", nullptr}}, "The update server pointed to an unexpected download address."},
-        {true, {{"sha256", sha.substr(1)}},
+        {true,
+         {{"sha256", sha.substr(1)}},
          "This update has no checksum yet, so it can't be verified. Try again later."},
-        {true, {{"sha256", nullptr}},
+        {true,
+         {{"sha256", nullptr}},
          "This update has no checksum yet, so it can't be verified. Try again later."},
-        {true, {{"sha256", std::string(64, 'g')}},
+        {true,
+         {{"sha256", std::string(64, 'g')}},
          "This update has no checksum yet, so it can't be verified. Try again later."},
-        {true, {{"fileName", "Quillnest-1.2.0.deb"}}, "The update server sent an invalid file name."},
+        {true,
+         {{"fileName", "Quillnest-1.2.0.deb"}},
+         "The update server sent an invalid file name."},
         {true, {{"fileName", "run"}}, "The update server sent an invalid file name."},
         {true, {{"fileName", "bad.run/"}}, "The update server sent an invalid file name."},
         {true, {{"fileName", nullptr}}, "The update server sent an invalid file name."},
@@ -318,7 +364,8 @@ TEST_F(UpdaterTest, DownloadIsVerifiedAndDiscardedOnEveryFailure) {
     std::string body(300'000, '\0');
     for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 31 % 251);
     const std::string short_body = body.substr(0, body.size() - 1);
-    const std::string mismatch = "The download didn't match the published checksum, so it was discarded. Try again.";
+    const std::string mismatch =
+        "The download didn't match the published checksum, so it was discarded. Try again.";
     struct Case {
         const char* name;
         Json patch;
@@ -330,14 +377,27 @@ TEST_F(UpdaterTest, DownloadIsVerifiedAndDiscardedOnEveryFailure) {
     const Case cases[] = {
         {"plain", Json::object(), {body}, ""},
         {"upper-case checksum and subfolder name",
-         {{"sha256", upper}, {"fileName", "builds/QUILLNEST-1.2.0.RUN"}}, {body}, ""},
+         {{"sha256", upper}, {"fileName", "builds/QUILLNEST-1.2.0.RUN"}},
+         {body},
+         ""},
         {"on the product domain itself", {{"url", file_url(kDomain)}}, {body}, ""},
         {"unknown length, no published size", {{"size", nullptr}}, {body, 200, false}, ""},
         {"one byte short of the published size", Json::object(), {short_body}, mismatch},
         {"one byte short, unknown length", Json::object(), {short_body, 200, false}, mismatch},
         {"wrong checksum", {{"sha256", sha256_hex("other")}}, {body}, mismatch},
         {"breaks off", Json::object(), {body, 200, true, 100'000}, "Update failed: "},
-        {"not found", Json::object(), {body, 404}, "Update failed: The requested URL returned error: 404"},
+        {"not found",
+         Json::object(),
+         {body, 404},
+         "Update failed: The requested URL returned error: 404"},
+        {"redirect to https",
+         Json::object(),
+         {body, 200, true, std::string::npos, file_url(kFileHost, "moved.run")},
+         ""},
+        {"redirect to http",
+         Json::object(),
+         {body, 200, true, std::string::npos, "http://127.0.0.1:1/moved.run"},
+         "Update failed: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,16 +408,19 @@ TEST_F(UpdaterTest, DownloadIsVerifiedAndDiscardedOnEveryFailure) {
         auto s = u.download_update(nullptr);
         const fs::path expected_file =
             download_dir() / fs::path(release["fileName"].get<std::string>()).filename();
-        bool stored = u.state().with([](UpdaterState::Record& r) -> Result<bool> {
-                                   return r.installer.has_value();
-                               }).value();
+        bool stored = u.state()
+                          .with([](UpdaterState::Record& r) -> Result<bool> {
+                              return r.installer.has_value();
+                          })
+                          .value();
         if (c.message.empty()) {
             ASSERT_TRUE(s.ok()) << s.error().message();
             EXPECT_EQ(test::read_text(expected_file), body);
             EXPECT_TRUE(stored);
         } else {
             ASSERT_FALSE(s.ok());
-            EXPECT_EQ(s.error().message().substr(0, c.message.size()), c.message) << s.error().message();
+            EXPECT_EQ(s.error().message().substr(0, c.message.size()), c.message)
+                << s.error().message();
             EXPECT_FALSE(fs::exists(expected_file));
             EXPECT_FALSE(stored);
         }
@@ -413,7 +476,8 @@ TEST_F(UpdaterTest, ProgressFollowsTheStepRule) {
         EXPECT_EQ(m.back()["received"], size);
         for (size_t i = 1; i < m.size(); ++i) {
             EXPECT_EQ(m[i]["total"], size);
-            uint64_t grown = m[i]["received"].get<uint64_t>() - m[i - 1]["received"].get<uint64_t>();
+            uint64_t grown =
+                m[i]["received"].get<uint64_t>() - m[i - 1]["received"].get<uint64_t>();
             if (i + 1 < m.size()) {
                 EXPECT_GE(grown, step);
             }
@@ -442,7 +506,8 @@ TEST_F(UpdaterTest, AnUnreachableServerHasItsOwnMessage) {
     const std::string body = "abc";
     Updater d(config(true));
     Json release = release_for(body);
-    release["url"] = std::string("https://") + kFileHost + ":" + std::to_string(closed_port) + "/x.run";
+    release["url"] =
+        std::string("https://") + kFileHost + ":" + std::to_string(closed_port) + "/x.run";
     offer(d, release, {body});
     auto s = d.download_update(nullptr);
     ASSERT_FALSE(s.ok());
@@ -458,7 +523,8 @@ TEST_F(UpdaterTest, InstallStartsTheVerifiedInstallerAndExits) {
     std::vector<int> exits;
     auto exit_fn = [&](int code) { exits.push_back(code); };
 
-    EXPECT_EQ(u.install_update(1, &launcher, exit_fn).error().message(), "Download the update first.");
+    EXPECT_EQ(u.install_update(1, &launcher, exit_fn).error().message(),
+              "Download the update first.");
     offer(u, release_for(body), {body});
     ASSERT_TRUE(u.download_update(nullptr).ok());
     EXPECT_EQ(u.install_update(2, &launcher, exit_fn).error().message(),
@@ -472,31 +538,38 @@ TEST_F(UpdaterTest, InstallStartsTheVerifiedInstallerAndExits) {
     launcher.fail = false;
     const fs::path file = download_dir() / "Quillnest-1.2.0.run";
     ASSERT_TRUE(u.install_update(1, &launcher, exit_fn).ok());
-    EXPECT_EQ(launcher.started.back(), (std::vector<std::string>{file.string(), "/P", "/UPDATE", "/R"}));
+    EXPECT_EQ(launcher.started.back(),
+              (std::vector<std::string>{file.string(), "/P", "/UPDATE", "/R"}));
     EXPECT_EQ(exits, std::vector<int>{0});
     EXPECT_TRUE((fs::status(file).permissions() & fs::perms::owner_exec) != fs::perms::none);
 
     // A package goes to the package manager.
-    ASSERT_TRUE(u.state().with([&](UpdaterState::Record& r) -> Status {
-        r.installer = DownloadedInstaller{file, "deb"};
-        return {};
-    }).ok());
+    ASSERT_TRUE(u.state()
+                    .with([&](UpdaterState::Record& r) -> Status {
+                        r.installer = DownloadedInstaller{file, "deb"};
+                        return {};
+                    })
+                    .ok());
     ASSERT_TRUE(u.install_update(1, &launcher, exit_fn).ok());
-    EXPECT_EQ(launcher.started.back(), (std::vector<std::string>{"/usr/bin/pkexec", "/usr/bin/apt-get",
-                                                                 "install", "--yes", file.string()}));
+    EXPECT_EQ(launcher.started.back(),
+              (std::vector<std::string>{"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "--yes",
+                                        file.string()}));
 
     fs::remove(file);
-    EXPECT_EQ(u.install_update(1, &launcher, exit_fn).error().message(), "Download the update first.");
+    EXPECT_EQ(u.install_update(1, &launcher, exit_fn).error().message(),
+              "Download the update first.");
 }
 
 TEST_F(UpdaterTest, APoisonedStateAnswersItsMessage) {
     Updater u(config(true));
-    EXPECT_THROW((void)u.state().with([](UpdaterState::Record&) -> Status { throw std::runtime_error("x"); }),
+    EXPECT_THROW((void)u.state().with(
+                     [](UpdaterState::Record&) -> Status { throw std::runtime_error("x"); }),
                  std::runtime_error);
     set_api(200, R"({"version":"1.2"})");
     EXPECT_EQ(u.check_for_update().error().message(), "Updater state was poisoned.");
     EXPECT_EQ(u.download_update(nullptr).error().message(), "Updater state was poisoned.");
-    EXPECT_EQ(u.install_update(1, nullptr, [](int) {}).error().message(), "Updater state was poisoned.");
+    EXPECT_EQ(u.install_update(1, nullptr, [](int) {}).error().message(),
+              "Updater state was poisoned.");
 }
 
 }  // namespace
