@@ -40,21 +40,27 @@ int fail(const std::string& message) {
     return answer(Json{{"error", message}});
 }
 
-// The folder of Tesseract's language files.
+bool has_language_files(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (e.path().extension() == ".traineddata") return true;
+    }
+    return false;
+}
+
+// The folder of Tesseract's language files: TESSDATA_PREFIX when set (the folder itself
+// or its "tessdata" subfolder, as Tesseract reads it), else the first system folder.
 std::optional<fs::path> tessdata_dir() {
-    std::vector<fs::path> candidates;
+    std::error_code ec;
     if (const char* p = std::getenv("TESSDATA_PREFIX"); p && *p) {
-        candidates.emplace_back(p);
-        candidates.emplace_back(fs::path(p) / "tessdata");
+        const fs::path sub = fs::path(p) / "tessdata";
+        if (!has_language_files(p) && has_language_files(sub)) return sub;
+        return fs::path(p);
     }
     for (const char* p :
          {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
           "/usr/share/tessdata", "/usr/local/share/tessdata"}) {
-        candidates.emplace_back(p);
-    }
-    std::error_code ec;
-    for (const auto& c : candidates) {
-        if (fs::is_directory(c, ec)) return c;
+        if (has_language_files(p)) return fs::path(p);
     }
     return std::nullopt;
 }
