@@ -3,6 +3,8 @@
 #include "commands/registry.h"
 
 #include "commands/notes.h"
+#include "commands/ocr.h"
+#include "commands/updater.h"
 
 namespace qn {
 
@@ -13,7 +15,6 @@ CommandSpec raw_command(std::string_view name, CommandKind kind,
 
 const std::vector<CommandSpec>& command_table() {
     using K = CommandKind;
-    (void)sizeof(K);
     static const std::vector<CommandSpec> table = {
         // ---- notes: pages and notebooks ----
         command<notes_commands::IdArgs>("get_note", K::Sync, notes_commands::get_note),
@@ -44,8 +45,12 @@ const std::vector<CommandSpec>& command_table() {
         // ---- assets, signatures, backgrounds, storage ----
 
         // ---- export and text recognition ----
+        command<commands::OcrImageArgs>("ocr_image", K::Async, commands::ocr_image),
 
         // ---- updates ----
+        command<NoArgs>("check_for_update", K::Async, commands::check_for_update),
+        command<NoArgs>("download_update", K::Async, commands::download_update),
+        command<NoArgs>("install_update", K::Sync, commands::install_update),
 
         // ---- windows, preferences, system ----
     };
