@@ -9,7 +9,7 @@
 namespace qn::updater {
 
 // The version this build reports to the update server and in `currentVersion`.
-inline constexpr const char* kAppVersion = "1.1.0";
+inline constexpr const char* kAppVersion = QN_VERSION;  // the project version in CMakeLists.txt
 
 // The numeric parts of a version: white space trimmed, leading "v"/"V" stripped, split
 // at ".", each part an unsigned number (optional leading "+"), anything else counting as 0.
