@@ -254,7 +254,7 @@ constexpr const char* kRowColumns =
     "id, path, title, subject, tags_json, language, font, favorite, created_at, updated_at, "
     "kind, folder, pinned, position";
 
-constexpr const char* kUpsert =
+constexpr const char* kUpsertSql =
     "INSERT INTO notes (id, path, title, title_lower, subject, subject_lower, tags_json, "
     "language, font, favorite, created_at, updated_at, kind, folder, pinned, position) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16) "
@@ -289,6 +289,9 @@ Result<NoteIndex> NoteIndex::open(const fs::path& file) {
     sqlite3_busy_timeout(db.handle(), 5000);
     QN_CHECK(db.exec("PRAGMA journal_mode=WAL"));
     QN_CHECK(db.exec("PRAGMA foreign_keys=ON"));
+    // A page cache large enough for the index of a big notes folder (32 MiB at most; pages
+    // are only held once read).
+    QN_CHECK(db.exec("PRAGMA cache_size=-32768"));
     NoteIndex index(std::move(db));
     QN_CHECK(index.apply_schema());
     return index;
@@ -313,13 +316,32 @@ Result<Statement*> NoteIndex::prepared(const std::string& sql) {
 
 // ---------------------------------------------------------------- writes
 
-Status NoteIndex::upsert(const NoteSummary& row) {
+Result<Statement*> NoteIndex::fixed(Fixed which) {
+    static const char* const sql[kFixedCount] = {
+        "SAVEPOINT upsert_note",
+        "RELEASE upsert_note",
+        kUpsertSql,
+        "DELETE FROM note_tags WHERE note_id = ?1",
+        "INSERT INTO note_tags (note_id, tag, tag_lower) VALUES (?1, ?2, ?3)",
+    };
+    auto& slot = fixed_[which];
+    if (!slot) {
+        QN_TRY(Statement stmt, db_.prepare(sql[which]));
+        slot = std::make_unique<Statement>(std::move(stmt));
+    }
+    (void)slot->reset();
+    return slot.get();
+}
+
+Status NoteIndex::upsert(const NoteSummary& row) { return upsert_row(row, true); }
+
+Status NoteIndex::upsert_row(const NoteSummary& row, bool clear_tags) {
     // The row and its tags change together: a savepoint nests inside the rebuild's
     // transaction and is a transaction of its own elsewhere.
-    QN_TRY(Statement * begin, prepared("SAVEPOINT upsert_note"));
+    QN_TRY(Statement * begin, fixed(kSavepoint));
     QN_CHECK(begin->run());
     auto body = [&]() -> Status {
-        QN_TRY(Statement * up, prepared(kUpsert));
+        QN_TRY(Statement * up, fixed(kUpsert));
         up->bind(1, row.id)
             .bind(2, row.path)
             .bind(3, row.title)
@@ -337,15 +359,15 @@ Status NoteIndex::upsert(const NoteSummary& row) {
             .bind(15, int64_t{row.pinned})
             .bind(16, row.position);
         QN_CHECK(up->run());
-        QN_TRY(Statement * del, prepared("DELETE FROM note_tags WHERE note_id = ?1"));
-        del->bind(1, row.id);
-        QN_CHECK(del->run());
+        if (clear_tags) {
+            QN_TRY(Statement * del, fixed(kDeleteTags));
+            del->bind(1, row.id);
+            QN_CHECK(del->run());
+        }
         for (const auto& raw : row.tags) {
             std::string tag = trim(raw);
             if (tag.empty()) continue;
-            QN_TRY(Statement * ins, prepared(
-                                        "INSERT INTO note_tags (note_id, tag, tag_lower) "
-                                        "VALUES (?1, ?2, ?3)"));
+            QN_TRY(Statement * ins, fixed(kInsertTag));
             ins->bind(1, row.id).bind(2, tag).bind(3, unicode_lower(tag));
             QN_CHECK(ins->run());
         }
@@ -357,7 +379,7 @@ Status NoteIndex::upsert(const NoteSummary& row) {
         (void)db_.exec("RELEASE upsert_note");
         return s;
     }
-    QN_TRY(Statement * release, prepared("RELEASE upsert_note"));
+    QN_TRY(Statement * release, fixed(kRelease));
     return release->run();
 }
 
@@ -386,10 +408,14 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
     if (ec) return Error::io(os_error_text(ec.value()));
 
     size_t count = 0;
-    std::optional<Error> failure;
     Status st = in_transaction(db_, [&]() -> Status {
         QN_CHECK(db_.exec("DELETE FROM note_tags"));
         QN_CHECK(db_.exec("DELETE FROM notes"));
+
+        // Read every note file first (in listing order), then write the rows in order of
+        // id: the id index then grows at its end. The sort is stable, so of two files with
+        // one id the one listed later is still written last and wins.
+        std::vector<NoteSummary> rows;
         fs::directory_iterator it(notes_dir, ec);
         if (ec) return Error::io(os_error_text(ec.value()));
         for (; it != fs::directory_iterator(); it.increment(ec)) {
@@ -416,16 +442,33 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
                 err << "Skipping " << path.string() << ": note has no id.\n";
                 continue;
             }
-            Status up = upsert(summary_of(*note));
+            rows.push_back(summary_of(*note));
+        }
+        if (ec) return Error::io(os_error_text(ec.value()));
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const NoteSummary& a, const NoteSummary& b) { return a.id < b.id; });
+
+        // The secondary indexes are built once after the rows are in, which is much
+        // cheaper than keeping them current row by row. The transaction makes this
+        // invisible to any other reader.
+        QN_CHECK(db_.exec("DROP INDEX IF EXISTS idx_note_tags_lower; DROP INDEX IF EXISTS "
+                          "idx_note_tags_note; DROP INDEX IF EXISTS idx_notes_subject_lower; "
+                          "DROP INDEX IF EXISTS idx_notes_folder;"));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            bool repeated = i > 0 && rows[i - 1].id == rows[i].id;
+            Status up = upsert_row(rows[i], repeated);
             if (!up) {
-                err << "Skipping " << path.string() << ": index error: " << up.error().message()
+                err << "Skipping " << rows[i].path << ": index error: " << up.error().message()
                     << '\n';
                 continue;
             }
             ++count;
         }
-        if (ec) return Error::io(os_error_text(ec.value()));
-        return {};
+        return db_.exec(
+            "CREATE INDEX IF NOT EXISTS idx_note_tags_lower ON note_tags(tag_lower);"
+            "CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);"
+            "CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);"
+            "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);");
     });
     if (!st) return st.error();
     return count;
