@@ -89,14 +89,40 @@ std::vector<std::string> tags_from_json(const std::string& text) {
     return out;
 }
 
+// Compact JSON text of the tags, as the JSON writer produces it; "[]" when a tag is not
+// UTF-8 text.
 std::string tags_to_json(const std::vector<std::string>& tags) {
-    Json arr = Json::array();
-    for (const auto& t : tags) arr.push_back(t);
-    try {
-        return arr.dump(-1, ' ', false, Json::error_handler_t::strict);
-    } catch (...) {
-        return "[]";
+    std::string out = "[";
+    static const char* hex = "0123456789abcdef";
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const std::string& t = tags[i];
+        if (!is_valid_utf8(t)) return "[]";
+        if (i) out += ',';
+        out += '"';
+        for (char ch : t) {
+            auto c = static_cast<unsigned char>(ch);
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out += hex[c >> 4];
+                        out += hex[c & 0xF];
+                    } else {
+                        out += ch;
+                    }
+            }
+        }
+        out += '"';
     }
+    out += ']';
+    return out;
 }
 
 }  // namespace
@@ -228,7 +254,7 @@ constexpr const char* kRowColumns =
     "id, path, title, subject, tags_json, language, font, favorite, created_at, updated_at, "
     "kind, folder, pinned, position";
 
-constexpr const char* kUpsert =
+constexpr const char* kUpsertSql =
     "INSERT INTO notes (id, path, title, title_lower, subject, subject_lower, tags_json, "
     "language, font, favorite, created_at, updated_at, kind, folder, pinned, position) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16) "
@@ -238,6 +264,16 @@ constexpr const char* kUpsert =
     "language=excluded.language, font=excluded.font, favorite=excluded.favorite, "
     "created_at=excluded.created_at, updated_at=excluded.updated_at, kind=excluded.kind, "
     "folder=excluded.folder, pinned=excluded.pinned, position=excluded.position";
+
+// Text pieces joined into one string (SQL built from the fixed fragments below).
+std::string join(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    size_t n = 0;
+    for (auto p : parts) n += p.size();
+    out.reserve(n);
+    for (auto p : parts) out.append(p.data(), p.size());
+    return out;
+}
 
 constexpr const char* kTagSubquery =
     "(SELECT 1 FROM note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower = ?)";
@@ -253,6 +289,9 @@ Result<NoteIndex> NoteIndex::open(const fs::path& file) {
     sqlite3_busy_timeout(db.handle(), 5000);
     QN_CHECK(db.exec("PRAGMA journal_mode=WAL"));
     QN_CHECK(db.exec("PRAGMA foreign_keys=ON"));
+    // A page cache large enough for the index of a big notes folder (32 MiB at most; pages
+    // are only held once read).
+    QN_CHECK(db.exec("PRAGMA cache_size=-32768"));
     NoteIndex index(std::move(db));
     QN_CHECK(index.apply_schema());
     return index;
@@ -277,13 +316,32 @@ Result<Statement*> NoteIndex::prepared(const std::string& sql) {
 
 // ---------------------------------------------------------------- writes
 
-Status NoteIndex::upsert(const NoteSummary& row) {
+Result<Statement*> NoteIndex::fixed(Fixed which) {
+    static const char* const sql[kFixedCount] = {
+        "SAVEPOINT upsert_note",
+        "RELEASE upsert_note",
+        kUpsertSql,
+        "DELETE FROM note_tags WHERE note_id = ?1",
+        "INSERT INTO note_tags (note_id, tag, tag_lower) VALUES (?1, ?2, ?3)",
+    };
+    auto& slot = fixed_[which];
+    if (!slot) {
+        QN_TRY(Statement stmt, db_.prepare(sql[which]));
+        slot = std::make_unique<Statement>(std::move(stmt));
+    }
+    (void)slot->reset();
+    return slot.get();
+}
+
+Status NoteIndex::upsert(const NoteSummary& row) { return upsert_row(row, true); }
+
+Status NoteIndex::upsert_row(const NoteSummary& row, bool clear_tags) {
     // The row and its tags change together: a savepoint nests inside the rebuild's
     // transaction and is a transaction of its own elsewhere.
-    QN_TRY(Statement * begin, prepared("SAVEPOINT upsert_note"));
+    QN_TRY(Statement * begin, fixed(kSavepoint));
     QN_CHECK(begin->run());
     auto body = [&]() -> Status {
-        QN_TRY(Statement * up, prepared(kUpsert));
+        QN_TRY(Statement * up, fixed(kUpsert));
         up->bind(1, row.id)
             .bind(2, row.path)
             .bind(3, row.title)
@@ -301,15 +359,15 @@ Status NoteIndex::upsert(const NoteSummary& row) {
             .bind(15, int64_t{row.pinned})
             .bind(16, row.position);
         QN_CHECK(up->run());
-        QN_TRY(Statement * del, prepared("DELETE FROM note_tags WHERE note_id = ?1"));
-        del->bind(1, row.id);
-        QN_CHECK(del->run());
+        if (clear_tags) {
+            QN_TRY(Statement * del, fixed(kDeleteTags));
+            del->bind(1, row.id);
+            QN_CHECK(del->run());
+        }
         for (const auto& raw : row.tags) {
             std::string tag = trim(raw);
             if (tag.empty()) continue;
-            QN_TRY(Statement * ins, prepared(
-                                        "INSERT INTO note_tags (note_id, tag, tag_lower) "
-                                        "VALUES (?1, ?2, ?3)"));
+            QN_TRY(Statement * ins, fixed(kInsertTag));
             ins->bind(1, row.id).bind(2, tag).bind(3, unicode_lower(tag));
             QN_CHECK(ins->run());
         }
@@ -321,7 +379,7 @@ Status NoteIndex::upsert(const NoteSummary& row) {
         (void)db_.exec("RELEASE upsert_note");
         return s;
     }
-    QN_TRY(Statement * release, prepared("RELEASE upsert_note"));
+    QN_TRY(Statement * release, fixed(kRelease));
     return release->run();
 }
 
@@ -350,10 +408,14 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
     if (ec) return Error::io(os_error_text(ec.value()));
 
     size_t count = 0;
-    std::optional<Error> failure;
     Status st = in_transaction(db_, [&]() -> Status {
         QN_CHECK(db_.exec("DELETE FROM note_tags"));
         QN_CHECK(db_.exec("DELETE FROM notes"));
+
+        // Read every note file first (in listing order), then write the rows in order of
+        // id: the id index then grows at its end. The sort is stable, so of two files with
+        // one id the one listed later is still written last and wins.
+        std::vector<NoteSummary> rows;
         fs::directory_iterator it(notes_dir, ec);
         if (ec) return Error::io(os_error_text(ec.value()));
         for (; it != fs::directory_iterator(); it.increment(ec)) {
@@ -380,16 +442,33 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
                 err << "Skipping " << path.string() << ": note has no id.\n";
                 continue;
             }
-            Status up = upsert(summary_of(*note));
+            rows.push_back(summary_of(*note));
+        }
+        if (ec) return Error::io(os_error_text(ec.value()));
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const NoteSummary& a, const NoteSummary& b) { return a.id < b.id; });
+
+        // The secondary indexes are built once after the rows are in, which is much
+        // cheaper than keeping them current row by row. The transaction makes this
+        // invisible to any other reader.
+        QN_CHECK(db_.exec("DROP INDEX IF EXISTS idx_note_tags_lower; DROP INDEX IF EXISTS "
+                          "idx_note_tags_note; DROP INDEX IF EXISTS idx_notes_subject_lower; "
+                          "DROP INDEX IF EXISTS idx_notes_folder;"));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            bool repeated = i > 0 && rows[i - 1].id == rows[i].id;
+            Status up = upsert_row(rows[i], repeated);
             if (!up) {
-                err << "Skipping " << path.string() << ": index error: " << up.error().message()
+                err << "Skipping " << rows[i].path << ": index error: " << up.error().message()
                     << '\n';
                 continue;
             }
             ++count;
         }
-        if (ec) return Error::io(os_error_text(ec.value()));
-        return {};
+        return db_.exec(
+            "CREATE INDEX IF NOT EXISTS idx_note_tags_lower ON note_tags(tag_lower);"
+            "CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);"
+            "CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);"
+            "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);");
     });
     if (!st) return st.error();
     return count;
@@ -442,7 +521,7 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
     if (!q.empty()) {
         terms.push_back("(CASE WHEN title_lower = ? THEN 4 ELSE 0 END)");
         terms.push_back("(CASE WHEN subject_lower = ? THEN 2 ELSE 0 END)");
-        terms.push_back(std::string("(CASE WHEN EXISTS ") + kTagSubquery + " THEN 2 ELSE 0 END)");
+        terms.push_back(join({"(CASE WHEN EXISTS ", kTagSubquery, " THEN 2 ELSE 0 END)"}));
         params.insert(params.end(), {q, q, q});
     }
     for (const auto& s : ss) {
@@ -450,7 +529,7 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
         params.push_back(s);
     }
     for (const auto& t : ts) {
-        terms.push_back(std::string("(CASE WHEN EXISTS ") + kTagSubquery + " THEN 3 ELSE 0 END)");
+        terms.push_back(join({"(CASE WHEN EXISTS ", kTagSubquery, " THEN 3 ELSE 0 END)"}));
         params.push_back(t);
     }
     std::string rel;
@@ -460,12 +539,11 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
     }
     if (rel.empty()) rel = "0";
 
-    std::string sql = std::string("SELECT ") + kRowColumns + ", " + rel +
-                      " AS rel FROM notes WHERE 1=1";
+    std::string sql = join({"SELECT ", kRowColumns, ", ", rel, " AS rel FROM notes WHERE 1=1"});
     if (!q.empty()) {
-        sql += std::string(" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE "
-                           "'\\' OR EXISTS ") +
-               kTagLikeSubquery + ")";
+        sql += join({" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE '\\' OR "
+                     "EXISTS ",
+                     kTagLikeSubquery, ")"});
         std::string p = "%" + escape_like(q) + "%";
         params.insert(params.end(), {p, p, p});
     }
@@ -474,7 +552,7 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
         params.push_back("%" + escape_like(s) + "%");
     }
     for (const auto& t : ts) {
-        sql += std::string(" AND EXISTS ") + kTagLikeSubquery;
+        sql += join({" AND EXISTS ", kTagLikeSubquery});
         params.push_back("%" + escape_like(t) + "%");
     }
     if (!q.empty() || !ts.empty() || !ss.empty()) {
@@ -503,9 +581,10 @@ Result<std::vector<std::string>> NoteIndex::subjects() {
 
 Result<std::vector<NoteSummary>> NoteIndex::folder_pages(std::string_view folder) {
     QN_TRY(Statement * stmt,
-           prepared(std::string("SELECT ") + kRowColumns +
-                    " FROM notes WHERE folder = ?1 AND kind <> 'folder' ORDER BY pinned DESC, "
-                    "(position = 0) ASC, position ASC, created_at ASC, title COLLATE NOCASE ASC"));
+           prepared(join({"SELECT ", kRowColumns,
+                          " FROM notes WHERE folder = ?1 AND kind <> 'folder' ORDER BY pinned "
+                          "DESC, (position = 0) ASC, position ASC, created_at ASC, title COLLATE "
+                          "NOCASE ASC"})));
     stmt->bind(1, folder);
     return read_rows(*stmt);
 }

@@ -2,6 +2,7 @@
 // Lower-casing uses the C.UTF-8 locale's case tables, plus the two mappings that are
 // not one code point to one (capital I with dot above, and the final form of sigma).
 #include <clocale>
+#include <cstring>
 #include <cwctype>
 #include <locale.h>
 
@@ -114,6 +115,19 @@ bool is_case_ignorable(int32_t cp) {
 bool is_valid_utf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
+        // Runs of ASCII are checked eight bytes at a time.
+        if (i + 8 <= s.size()) {
+            uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         if (decode(s, i) < 0) return false;
     }
     return true;
