@@ -315,6 +315,7 @@ TEST_F(TrashTest, KilledWhileTrashingAndRestoringEveryNoteExistsExactlyOnce) {
     std::mt19937 rng(12345);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     int rounds = 0;
+    std::set<std::string> seen_in_trash;
     while (std::chrono::steady_clock::now() < deadline) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -328,6 +329,7 @@ TEST_F(TrashTest, KilledWhileTrashingAndRestoringEveryNoteExistsExactlyOnce) {
 
         for (const auto& id : all) {
             int copies = in_notes(id) + in_trash(id);
+            if (in_trash(id)) seen_in_trash.insert(id);
             ASSERT_EQ(copies, 1) << id << " after round " << rounds;
             fs::path file = in_notes(id) ? paths_.notes() / (id + ".md") : paths_.trash() / (id + ".md");
             ASSERT_TRUE(notes::read_note(file).ok()) << file;
@@ -340,6 +342,7 @@ TEST_F(TrashTest, KilledWhileTrashingAndRestoringEveryNoteExistsExactlyOnce) {
         }
     }
     EXPECT_GT(rounds, 5);
+    EXPECT_GT(seen_in_trash.size(), all.size() / 2);  // the children really churned
 }
 
 }  // namespace
