@@ -89,14 +89,40 @@ std::vector<std::string> tags_from_json(const std::string& text) {
     return out;
 }
 
+// Compact JSON text of the tags, as the JSON writer produces it; "[]" when a tag is not
+// UTF-8 text.
 std::string tags_to_json(const std::vector<std::string>& tags) {
-    Json arr = Json::array();
-    for (const auto& t : tags) arr.push_back(t);
-    try {
-        return arr.dump(-1, ' ', false, Json::error_handler_t::strict);
-    } catch (...) {
-        return "[]";
+    std::string out = "[";
+    static const char* hex = "0123456789abcdef";
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const std::string& t = tags[i];
+        if (!is_valid_utf8(t)) return "[]";
+        if (i) out += ',';
+        out += '"';
+        for (char ch : t) {
+            auto c = static_cast<unsigned char>(ch);
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out += hex[c >> 4];
+                        out += hex[c & 0xF];
+                    } else {
+                        out += ch;
+                    }
+            }
+        }
+        out += '"';
     }
+    out += ']';
+    return out;
 }
 
 }  // namespace
@@ -238,6 +264,16 @@ constexpr const char* kUpsert =
     "language=excluded.language, font=excluded.font, favorite=excluded.favorite, "
     "created_at=excluded.created_at, updated_at=excluded.updated_at, kind=excluded.kind, "
     "folder=excluded.folder, pinned=excluded.pinned, position=excluded.position";
+
+// Text pieces joined into one string (SQL built from the fixed fragments below).
+std::string join(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    size_t n = 0;
+    for (auto p : parts) n += p.size();
+    out.reserve(n);
+    for (auto p : parts) out.append(p.data(), p.size());
+    return out;
+}
 
 constexpr const char* kTagSubquery =
     "(SELECT 1 FROM note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower = ?)";
@@ -442,7 +478,7 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
     if (!q.empty()) {
         terms.push_back("(CASE WHEN title_lower = ? THEN 4 ELSE 0 END)");
         terms.push_back("(CASE WHEN subject_lower = ? THEN 2 ELSE 0 END)");
-        terms.push_back(std::string("(CASE WHEN EXISTS ") + kTagSubquery + " THEN 2 ELSE 0 END)");
+        terms.push_back(join({"(CASE WHEN EXISTS ", kTagSubquery, " THEN 2 ELSE 0 END)"}));
         params.insert(params.end(), {q, q, q});
     }
     for (const auto& s : ss) {
@@ -450,7 +486,7 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
         params.push_back(s);
     }
     for (const auto& t : ts) {
-        terms.push_back(std::string("(CASE WHEN EXISTS ") + kTagSubquery + " THEN 3 ELSE 0 END)");
+        terms.push_back(join({"(CASE WHEN EXISTS ", kTagSubquery, " THEN 3 ELSE 0 END)"}));
         params.push_back(t);
     }
     std::string rel;
@@ -460,12 +496,11 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
     }
     if (rel.empty()) rel = "0";
 
-    std::string sql = std::string("SELECT ") + kRowColumns + ", " + rel +
-                      " AS rel FROM notes WHERE 1=1";
+    std::string sql = join({"SELECT ", kRowColumns, ", ", rel, " AS rel FROM notes WHERE 1=1"});
     if (!q.empty()) {
-        sql += std::string(" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE "
-                           "'\\' OR EXISTS ") +
-               kTagLikeSubquery + ")";
+        sql += join({" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE '\\' OR "
+                     "EXISTS ",
+                     kTagLikeSubquery, ")"});
         std::string p = "%" + escape_like(q) + "%";
         params.insert(params.end(), {p, p, p});
     }
@@ -474,7 +509,7 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
         params.push_back("%" + escape_like(s) + "%");
     }
     for (const auto& t : ts) {
-        sql += std::string(" AND EXISTS ") + kTagLikeSubquery;
+        sql += join({" AND EXISTS ", kTagLikeSubquery});
         params.push_back("%" + escape_like(t) + "%");
     }
     if (!q.empty() || !ts.empty() || !ss.empty()) {
@@ -503,9 +538,10 @@ Result<std::vector<std::string>> NoteIndex::subjects() {
 
 Result<std::vector<NoteSummary>> NoteIndex::folder_pages(std::string_view folder) {
     QN_TRY(Statement * stmt,
-           prepared(std::string("SELECT ") + kRowColumns +
-                    " FROM notes WHERE folder = ?1 AND kind <> 'folder' ORDER BY pinned DESC, "
-                    "(position = 0) ASC, position ASC, created_at ASC, title COLLATE NOCASE ASC"));
+           prepared(join({"SELECT ", kRowColumns,
+                          " FROM notes WHERE folder = ?1 AND kind <> 'folder' ORDER BY pinned "
+                          "DESC, (position = 0) ASC, position ASC, created_at ASC, title COLLATE "
+                          "NOCASE ASC"})));
     stmt->bind(1, folder);
     return read_rows(*stmt);
 }

@@ -114,6 +114,13 @@ Result<Note> parse_note(std::string_view text, const std::filesystem::path& path
 // Parses only the YAML of a frontmatter block (an empty or blank text is an empty mapping).
 Result<Frontmatter> parse_frontmatter(std::string_view yaml);
 
+namespace detail {
+// The two readers behind parse_frontmatter: the YAML reader for any text, and the direct
+// reader of the forms write_frontmatter produces (nullopt for anything else).
+Result<Frontmatter> parse_frontmatter_yaml(std::string_view yaml);
+std::optional<Frontmatter> parse_frontmatter_fast(std::string_view yaml);
+}  // namespace detail
+
 // The YAML block of the frontmatter fields in their order, omitting the optional ones
 // that hold their defaults. Ends with a newline.
 std::string write_frontmatter(const Frontmatter& meta);

@@ -117,6 +117,11 @@ TEST(NoteParse, TypedFields) {
     };
     for (const auto& c : cases) {
         auto r = parse_frontmatter(c.yaml);
+        auto slow = detail::parse_frontmatter_yaml(c.yaml);
+        EXPECT_EQ(r.ok(), slow.ok()) << c.yaml;
+        if (r.ok() && slow.ok()) {
+            EXPECT_EQ(*r, *slow) << c.yaml;
+        }
         EXPECT_EQ(r.ok(), c.ok) << c.yaml << (r.ok() ? "" : " -> " + r.error().message());
         if (r.ok() && c.ok) {
             EXPECT_TRUE(c.check(*r)) << c.yaml;
@@ -256,6 +261,14 @@ TEST(NoteWrite, RoundTripOfRandomNotes) {
                                << *written;
         ASSERT_EQ(back->meta, m) << "iteration " << iter << "\n" << *written;
         ASSERT_EQ(back->body, body) << "iteration " << iter;
+        // The writer's output is read by the direct reader, and the YAML reader agrees.
+        std::string yaml = write_frontmatter(m);
+        auto fast = detail::parse_frontmatter_fast(yaml);
+        ASSERT_TRUE(fast.has_value()) << "iteration " << iter << "\n" << yaml;
+        ASSERT_EQ(*fast, m) << "iteration " << iter << "\n" << yaml;
+        auto slow = detail::parse_frontmatter_yaml(yaml);
+        ASSERT_TRUE(slow.ok()) << slow.error().message() << "\n" << yaml;
+        ASSERT_EQ(*slow, m) << "iteration " << iter << "\n" << yaml;
     }
 }
 
@@ -341,6 +354,34 @@ TEST(NoteText, UnicodeLowerAndTrim) {
     EXPECT_EQ(unicode_lower("ΟΔΟΣ ΣΑ"), "οδος σα");
     EXPECT_EQ(unicode_lower("İ"), "i\xCC\x87");
     EXPECT_EQ(trim("\xE3\x80\x80 x y\t\n"), "x y");
+}
+
+}  // namespace
+}  // namespace qn::notes
+
+namespace qn::notes {
+namespace {
+
+// Lines a person might write by hand: whatever reader takes them, the result is the YAML
+// reader's.
+TEST(NoteParse, DirectAndYamlReadersAgreeOnHandWrittenLines) {
+    const std::vector<std::string> yamls = {
+        "title: a # comment\n", "title:  two  spaces\n", "title: 'it''s'\n",
+        "title: \"tab\\there\"\n", "title: \"\\x41\\u00e9\\L\"\n", "tags:\n- a\n- b\n",
+        "tags:\n  - a\ntitle: b\n", "tags:\n", "tags:\ntitle: x\n", "title: x\r\nfont: y\r\n",
+        "position: 007\n", "position: -0\n", "cursor: 99999999999999999999\n",
+        "favorite: true \n", "title: a\n\nfont: b\n", "  title: a\n", "title: 'a' # c\n",
+        "title: \"a\" \n", "title: x\ntitle: y\n", "title: [a]\n", "title: >\n  folded\n",
+        "title: \"\\q\"\n", "unknown: 1\ntitle: T\n",
+    };
+    for (const auto& y : yamls) {
+        auto r = parse_frontmatter(y);
+        auto slow = detail::parse_frontmatter_yaml(y);
+        ASSERT_EQ(r.ok(), slow.ok()) << y;
+        if (r.ok()) {
+            EXPECT_EQ(*r, *slow) << y;
+        }
+    }
 }
 
 }  // namespace
