@@ -1,11 +1,29 @@
 // Window, print and autostart commands over the platform services.
 #include "commands/windows.h"
 
-#include "commands/export_names.h"
+#include "commands/export.h"
 #include "platform/autostart.h"
 #include "platform/windows.h"
 
 namespace qn::windows_commands {
+
+namespace {
+
+// `<name>.pdf`, or `<name> (n).pdf` with the first free n. The webview writes the file, so
+// only the path is chosen here; an existing file is never overwritten.
+std::filesystem::path unique_path(const std::filesystem::path& dir, const std::string& name,
+                                  const std::string& ext) {
+    auto taken = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+    };
+    std::filesystem::path candidate = dir / (name + "." + ext);
+    for (unsigned n = 1; taken(candidate); ++n)
+        candidate = dir / (name + " (" + std::to_string(n) + ")." + ext);
+    return candidate;
+}
+
+}  // namespace
 
 Result<Json> open_new_window(CommandContext& ctx, NoArgs) {
     if (!ctx.services.windows)
@@ -16,8 +34,8 @@ Result<Json> open_new_window(CommandContext& ctx, NoArgs) {
 }
 
 Result<Json> export_pdf(CommandContext& ctx, ExportPdfArgs args) {
-    QN_TRY(auto dir, downloads_folder());
-    std::filesystem::path path = unique_export_path(dir, export_file_name(args.title), "pdf");
+    QN_TRY(auto dir, exporting::downloads_folder(ctx.app.paths));
+    std::filesystem::path path = unique_path(dir, exporting::export_file_name(args.title), "pdf");
     if (!ctx.services.windows || ctx.request.window.empty())
         return Error::other("PDF export failed: there is no window to print in browser mode.");
     Status printed = ctx.services.windows->print_to_pdf(ctx.request.window, path, kPdfLimit);

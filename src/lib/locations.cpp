@@ -98,7 +98,7 @@ Result<DataPaths> resolve_data_paths() {
     auto docs = documents_dir();
     paths.documents_root = docs ? *docs / "Quillnest" : *data;
     auto dl = downloads_dir();
-    paths.downloads = dl ? *dl : paths.documents_root;
+    if (dl) paths.downloads = *dl;  // empty: exports report that no Downloads folder is known
     return paths;
 }
 

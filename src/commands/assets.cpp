@@ -1,0 +1,430 @@
+// Attachments, signatures, backgrounds and storage usage.
+#include "commands/assets.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <set>
+#include <system_error>
+#include <unordered_map>
+
+#include "lib/locations.h"
+#include "trash/trash.h"
+#include "util/atomic_file.h"
+#include "util/ids.h"
+
+namespace qn::assets {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_alnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string keep(std::string_view in, size_t longest, bool allow_name_marks) {
+    std::string out;
+    for (char c : in) {
+        if (out.size() >= longest) break;
+        if (is_alnum(c) || (allow_name_marks && (c == '_' || c == '-'))) out += c;
+    }
+    return out;
+}
+
+std::string lower(std::string s) {
+    for (auto& c : s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+}
+
+// The extension of a file name as the file kinds use it: lower-cased, empty when none.
+std::string lower_ext(const fs::path& p) {
+    std::string e = p.extension().string();
+    if (!e.empty() && e.front() == '.') e.erase(0, 1);
+    return lower(e);
+}
+
+Error io_error(int err) { return Error::io(os_error_text(err)); }
+Error io_error(const std::error_code& ec) { return Error::io(os_error_text(ec.value())); }
+
+Status create_dirs(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return io_error(ec);
+    return {};
+}
+
+// Writes a new file whole; fails with EEXIST (reported as `existed`) when anything is
+// already at the path, so an explicit name never overwrites another file.
+Status write_new_file(const fs::path& path, const std::vector<uint8_t>& data, bool& existed) {
+    existed = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            existed = true;
+            return {};
+        }
+        return io_error(errno);
+    }
+    const uint8_t* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            ::unlink(path.c_str());
+            return io_error(err);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(path.c_str());
+        return io_error(err);
+    }
+    return {};
+}
+
+constexpr std::array<std::string_view, 8> kImageExts = {"png", "jpg", "jpeg", "webp",
+                                                        "bmp", "svg", "avif", "ico"};
+constexpr std::array<std::string_view, 20> kMediaExts = {
+    "gif", "mp4", "webm", "mov", "m4v", "mkv", "avi", "ogv",  "av1", "mpg",
+    "mpeg", "wmv", "mp3", "wav", "ogg", "m4a", "flac", "aac", "opus", "wma"};
+
+}  // namespace
+
+std::string sanitize_extension(std::string_view ext) { return lower(keep(ext, 8, false)); }
+std::string sanitize_name(std::string_view name) { return keep(name, 64, true); }
+std::string sanitize_subdir(std::string_view subdir) { return keep(subdir, 32, true); }
+
+bool is_image_extension(std::string_view e) {
+    return std::find(kImageExts.begin(), kImageExts.end(), e) != kImageExts.end();
+}
+bool is_media_extension(std::string_view e) {
+    return std::find(kMediaExts.begin(), kMediaExts.end(), e) != kMediaExts.end();
+}
+bool is_listed_media_extension(std::string_view e) {
+    return is_image_extension(e) || is_media_extension(e);
+}
+
+Result<std::string> store_asset(const fs::path& notes_dir, const std::vector<uint8_t>& data,
+                                std::string_view ext, const std::optional<std::string>& name,
+                                const std::optional<std::string>& subdir) {
+    std::string sub = subdir ? sanitize_subdir(*subdir) : std::string();
+    fs::path folder = notes_dir / "assets";
+    std::string rel_folder = "assets/";
+    if (!sub.empty()) {
+        folder /= sub;
+        rel_folder += sub + "/";
+    }
+    QN_CHECK(create_dirs(folder));
+    std::string e = sanitize_extension(ext);
+    if (e.empty()) e = "png";
+    std::string n = name ? sanitize_name(*name) : std::string();
+    if (n.empty()) n = new_uuid_v4();
+    std::string file = n + "." + e;
+    bool existed = false;
+    QN_CHECK(write_new_file(folder / file, data, existed));
+    return rel_folder + file;
+}
+
+Result<std::vector<std::string>> list_assets(const fs::path& notes_dir,
+                                             const std::optional<std::string>& subdir) {
+    std::string sub = subdir ? sanitize_subdir(*subdir) : std::string();
+    fs::path folder = notes_dir / "assets";
+    std::string rel_folder = "assets/";
+    if (!sub.empty()) {
+        folder /= sub;
+        rel_folder += sub + "/";
+    }
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        if (ec == std::errc::no_such_file_or_directory) return std::vector<std::string>{};
+        return io_error(ec);
+    }
+    struct Entry {
+        fs::file_time_type mtime;
+        std::string name;
+    };
+    std::vector<Entry> found;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code e2;
+        if (!fs::is_regular_file(it->symlink_status(e2))) continue;
+        if (!is_listed_media_extension(lower_ext(it->path()))) continue;
+        auto mtime = it->last_write_time(e2);
+        if (e2) continue;
+        found.push_back({mtime, it->path().filename().string()});
+    }
+    if (ec) return io_error(ec);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Entry& a, const Entry& b) { return a.mtime > b.mtime; });
+    std::vector<std::string> out;
+    out.reserve(found.size());
+    for (auto& e : found) out.push_back(rel_folder + e.name);
+    return out;
+}
+
+Result<Json> save_asset(CommandContext& ctx, SaveAssetArgs args) {
+    QN_TRY(std::string rel,
+           store_asset(ctx.app.paths.notes(), args.data, args.ext, args.name, args.subdir));
+    return Json(rel);
+}
+
+Result<Json> save_asset_raw(CommandContext& ctx) {
+    QN_TRY(RawAsset raw, decode_raw_asset(ctx.request));
+    QN_TRY(std::string rel,
+           store_asset(ctx.app.paths.notes(), raw.bytes, raw.ext, std::nullopt, std::nullopt));
+    return Json(rel);
+}
+
+Result<Json> get_assets_dir(CommandContext& ctx, NoArgs) {
+    return Json(ctx.app.paths.assets().string());
+}
+
+Result<Json> list_assets_command(CommandContext& ctx, ListAssetsArgs args) {
+    QN_TRY(auto list, list_assets(ctx.app.paths.notes(), args.subdir));
+    return Json(list);
+}
+
+Result<Json> delete_asset(CommandContext& ctx, DeleteAssetArgs args) {
+    QN_CHECK(trash::trash_asset(ctx.app.paths.notes(), ctx.app.paths.trash(), args.rel,
+                                now_timestamp()));
+    return Json(nullptr);
+}
+
+Result<Json> delete_signature(CommandContext& ctx, DeleteSignatureArgs args) {
+    const std::string& n = args.name;
+    bool valid = !n.empty() && n.find("..") == std::string::npos &&
+                 std::all_of(n.begin(), n.end(), [](char c) {
+                     return is_alnum(c) || c == '.' || c == '_' || c == '-';
+                 });
+    if (!valid) return Error::validation("invalid signature name");
+    QN_CHECK(trash::trash_asset(ctx.app.paths.notes(), ctx.app.paths.trash(),
+                                "assets/signatures/" + n, now_timestamp()));
+    return Json(nullptr);
+}
+
+// ---- backgrounds ----
+
+namespace {
+
+Status check_slot(const std::string& slot) {
+    if (slot == "home" || slot == "editor") return {};
+    return Error::validation("Unknown background slot '" + slot + "'.");
+}
+
+// Removes every entry of the backgrounds folder whose stem is the slot name.
+Status remove_slot_files(const fs::path& folder, const std::string& slot) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        if (ec == std::errc::no_such_file_or_directory) return {};
+        return io_error(ec);
+    }
+    std::vector<fs::path> doomed;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (it->path().stem() == slot) doomed.push_back(it->path());
+    }
+    if (ec) return io_error(ec);
+    for (const auto& p : doomed) {
+        std::error_code e2;
+        fs::remove(p, e2);
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<Json> set_background(CommandContext& ctx, SetBackgroundArgs args) {
+    QN_CHECK(check_slot(args.slot));
+    fs::path folder = ctx.app.paths.backgrounds();
+    QN_CHECK(create_dirs(folder));
+    std::string ext = sanitize_extension(args.ext);
+    if (ext.empty()) ext = "png";
+    QN_CHECK(remove_slot_files(folder, args.slot));
+    fs::path file = folder / (args.slot + "." + ext);
+    QN_CHECK(write_file_atomic(
+        file, std::string_view(reinterpret_cast<const char*>(args.data.data()), args.data.size())));
+    return Json(file.string());
+}
+
+Result<Json> get_backgrounds(CommandContext& ctx, NoArgs) {
+    Json out = Json::object();
+    for (const char* slot : {"home", "editor"}) {
+        Json value = nullptr;
+        std::error_code ec;
+        for (fs::directory_iterator it(ctx.app.paths.backgrounds(), ec);
+             !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            std::error_code e2;
+            if (it->path().stem() == slot && fs::is_regular_file(it->status(e2))) {
+                value = it->path().string();
+                break;
+            }
+        }
+        out[slot] = value;
+    }
+    return out;
+}
+
+Result<Json> clear_background(CommandContext& ctx, SlotArgs args) {
+    QN_CHECK(check_slot(args.slot));
+    QN_CHECK(remove_slot_files(ctx.app.paths.backgrounds(), args.slot));
+    return Json(nullptr);
+}
+
+// ---- storage usage ----
+
+Json to_json(const StorageUsage& usage) {
+    Json cats = Json::array();
+    for (const auto& c : usage.categories) {
+        cats.push_back(Json{{"id", c.id}, {"bytes", c.bytes}, {"count", c.count}});
+    }
+    return Json{{"total", usage.total}, {"path", usage.path}, {"categories", std::move(cats)}};
+}
+
+namespace {
+
+enum Cat { kPages, kNotebooks, kImages, kMedia, kTrash, kOther, kCatCount };
+
+struct Walker {
+    std::array<Category, kCatCount> cats{Category{"pages"}, Category{"notebooks"},
+                                         Category{"images"}, Category{"media"},
+                                         Category{"trash"},  Category{"other"}};
+
+    void add(Cat c, uint64_t bytes, bool counted) {
+        cats[c].bytes += bytes;
+        if (counted) ++cats[c].count;
+    }
+
+    // Visits every regular file below `dir` (symbolic links skipped, unreadable folders
+    // skipped silently) with its parent folder, size and lower-cased extension.
+    template <class F>
+    void walk(const fs::path& dir, F&& visit) {
+        std::error_code ec;
+        fs::directory_iterator it(dir, ec);
+        if (ec) return;
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            std::error_code e2;
+            fs::file_status st = it->symlink_status(e2);
+            if (e2) continue;
+            if (fs::is_directory(st)) {
+                walk(it->path(), visit);
+            } else if (fs::is_regular_file(st)) {
+                uint64_t size = it->file_size(e2);
+                if (e2) continue;
+                visit(it->path(), size);
+            }
+            if (ec) break;
+        }
+    }
+
+    void file_if_regular(const fs::path& p, Cat c) {
+        std::error_code ec;
+        fs::file_status st = fs::symlink_status(p, ec);
+        if (ec || !fs::is_regular_file(st)) return;
+        uint64_t size = fs::file_size(p, ec);
+        if (ec) return;
+        add(c, size, true);
+    }
+};
+
+}  // namespace
+
+StorageUsage measure_storage(const DataPaths& paths,
+                             const std::vector<std::array<std::string, 3>>& rows) {
+    // rows: id, kind, folder
+    std::set<std::string> notebooks;
+    for (const auto& r : rows) {
+        if (r[1] == "folder") notebooks.insert(r[0]);
+    }
+    enum Mark { kNotebook, kInNotebook };
+    std::unordered_map<std::string, Mark> marks;
+    for (const auto& r : rows) {
+        if (r[1] == "folder") marks[r[0]] = kNotebook;
+        else if (notebooks.count(r[2])) marks.emplace(r[0], kInNotebook);
+    }
+
+    Walker w;
+    fs::path notes = paths.notes();
+    std::error_code ec;
+    fs::directory_iterator it(notes, ec);
+    if (!ec) {
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            std::error_code e2;
+            fs::file_status st = it->symlink_status(e2);
+            if (e2) continue;
+            const fs::path& p = it->path();
+            if (fs::is_directory(st)) {
+                if (p.filename() == "assets") {
+                    w.walk(p, [&](const fs::path& f, uint64_t size) {
+                        std::string e = lower_ext(f);
+                        Cat c = is_image_extension(e) ? kImages
+                                : is_media_extension(e) ? kMedia
+                                                        : kOther;
+                        w.add(c, size, true);
+                    });
+                } else {
+                    w.walk(p, [&](const fs::path&, uint64_t size) { w.add(kOther, size, true); });
+                }
+            } else if (fs::is_regular_file(st)) {
+                uint64_t size = it->file_size(e2);
+                if (e2) continue;
+                if (lower_ext(p) != "md") {
+                    w.add(kOther, size, true);
+                    continue;
+                }
+                auto m = marks.find(p.stem().string());
+                if (m == marks.end()) w.add(kPages, size, true);
+                else w.add(kNotebooks, size, m->second == kNotebook);
+            }
+            if (ec) break;
+        }
+    }
+    w.walk(paths.trash(), [&](const fs::path& f, uint64_t size) {
+        std::string e = lower_ext(f);
+        bool item = f.parent_path().filename() == "assets" ? e != "json" : e == "md";
+        w.add(kTrash, size, item);
+    });
+    w.walk(paths.backgrounds(), [&](const fs::path&, uint64_t size) { w.add(kOther, size, true); });
+    w.file_if_regular(paths.settings_file(), kOther);
+    w.file_if_regular(paths.documents_root / "graph-layout.json", kOther);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        w.file_if_regular(paths.app_data / (std::string("index.sqlite") + suffix), kOther);
+    }
+
+    StorageUsage usage;
+    usage.path = paths.documents_root.string();
+    for (auto& c : w.cats) {
+        usage.total += c.bytes;
+        usage.categories.push_back(c);
+    }
+    return usage;
+}
+
+Result<Json> get_storage_usage(CommandContext& ctx, NoArgs) {
+    std::vector<std::array<std::string, 3>> rows;
+    QN_CHECK(ctx.app.db.with([&](Database& db) -> Status {
+        QN_TRY(Statement st, db.prepare("SELECT id, kind, folder FROM notes"));
+        while (true) {
+            QN_TRY(bool row, st.step());
+            if (!row) break;
+            rows.push_back({st.text(0), st.text(1), st.text(2)});
+        }
+        return {};
+    }));
+    if (ctx.app.paths.app_data.empty()) {
+        return Error::other("Couldn't find the app data folder: no application data folder is known");
+    }
+    return to_json(measure_storage(ctx.app.paths, rows));
+}
+
+}  // namespace qn::assets

@@ -1,0 +1,76 @@
+// A host with its data folders in a temporary folder, the real command table and a
+// fake launcher, for tests that call commands the way the front end does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/dispatcher.h"
+#include "platform/launcher.h"
+#include "support/temp_dir.h"
+
+namespace qn::test {
+
+// Records what would have been opened; nothing real starts.
+class FakeLauncher : public Launcher {
+public:
+    Status open_uri(const std::string& uri) override {
+        opened.push_back(uri);
+        return {};
+    }
+    Status spawn_detached(const std::vector<std::string>& argv) override {
+        spawned.push_back(argv);
+        return {};
+    }
+    std::vector<std::string> opened;
+    std::vector<std::vector<std::string>> spawned;
+};
+
+inline DataPaths temp_paths(const TempDir& dir) {
+    DataPaths p;
+    p.app_data = dir / "data/com.quill-nest.desktop";
+    p.documents_root = dir / "Documents/Quillnest";
+    p.downloads = dir / "Downloads";
+    std::filesystem::create_directories(p.app_data);
+    std::filesystem::create_directories(p.notes());
+    return p;
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    // `db` is the index connection; tests that need the index schema create it first.
+    void start(Database db) {
+        paths_ = temp_paths(dir_);
+        Services services;
+        services.launcher = &launcher_;
+        dispatcher_ = std::make_unique<Dispatcher>(
+            std::make_shared<AppState>(paths_, std::move(db)), services, 2);
+    }
+    Response call(const std::string& command, Json args = Json::object()) {
+        Request r;
+        r.command = command;
+        r.args = std::move(args);
+        return dispatcher_->call(std::move(r));
+    }
+    Json ok(const std::string& command, Json args = Json::object()) {
+        Response r = call(command, std::move(args));
+        EXPECT_TRUE(r.ok) << command << ": " << r.message;
+        return r.value;
+    }
+    std::string fails(const std::string& command, Json args = Json::object()) {
+        Response r = call(command, std::move(args));
+        EXPECT_FALSE(r.ok) << command << " answered " << r.value.dump();
+        return r.message;
+    }
+    AppState& app() { return dispatcher_->app(); }
+
+    TempDir dir_;
+    DataPaths paths_;
+    FakeLauncher launcher_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+};
+
+}  // namespace qn::test
