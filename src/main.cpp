@@ -1,10 +1,12 @@
 // The one executable and its ways in: the desktop app (no arguments), browser mode
 // (`serve [--port N]`) and invoke mode (`invoke COMMAND [JSON-ARGS]`).
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "lib/invoke.h"
 #include "platform/autostart.h"
+#include "platform/gtk/desktop_app.h"
 #include "platform/gtk/gio_launcher.h"
 #include "platform/serve/server.h"
 
@@ -20,6 +22,15 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "serve") == 0) {
         return qn::serve::run_serve(argc - 2, argv + 2, services);
     }
-    std::cerr << "usage: quillnest [serve [--port N] | invoke COMMAND [JSON-ARGS]]\n";
-    return 2;
+    if (argc >= 2) {
+        std::cerr << "usage: quillnest [serve [--port N] | invoke COMMAND [JSON-ARGS]]\n";
+        return 2;
+    }
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        std::cerr << "No display (DISPLAY and WAYLAND_DISPLAY are unset): starting browser mode.\n";
+        return qn::serve::run_serve(0, nullptr, services);
+    }
+    return qn::gtk::run_desktop(services);
 }
