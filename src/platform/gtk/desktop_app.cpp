@@ -693,10 +693,13 @@ int run_desktop(const Services& services) {
         return 101;
     }
 
+    g_set_prgname("quillnest");
+    g_set_application_name("Quillnest");
     if (!gtk_init_check(nullptr, nullptr)) {
         std::cerr << "Couldn't open the display.\n";
         return 1;
     }
+    gtk_window_set_default_icon_name("quillnest");
     Desktop desktop(services);
     return desktop.run();
 }
