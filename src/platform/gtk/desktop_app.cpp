@@ -302,7 +302,8 @@ private:
             std::error_code ec;
             uint64_t size = fs::file_size(r.file, ec);
             if (!ec && r.offset + r.length == size) {
-                // Up to the end of the file: the file's own stream, from the offset.
+                // Up to the end of the file: the file's own stream, from the offset. (Not a
+                // mapping: a file truncated while it is read must not bring the app down.)
                 GFile* file = g_file_new_for_path(r.file.c_str());
                 GFileInputStream* fin = g_file_read(file, nullptr, nullptr);
                 g_object_unref(file);
