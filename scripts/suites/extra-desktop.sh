@@ -102,5 +102,29 @@ else
 fi
 if [[ -n $(value timeout) ]]; then bad timeout "$(value timeout)"; fi
 
+# With a window manager (openbox) the frame is real: the half-screen window's frame covers
+# the right half exactly, and without the "half" preference the main window is maximised.
+if command -v openbox >/dev/null; then
+  DISPLAY=":$disp" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  wmpid=$!
+  sleep 2
+  placement_run() {  # results-file
+    env HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
+      XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/.local/share:/usr/share" \
+      DISPLAY=":$disp" WAYLAND_DISPLAY= WEBKIT_DISABLE_COMPOSITING_MODE=1 NO_AT_BRIDGE=1 \
+      QUILLNEST_SELFTEST="$1" QUILLNEST_SELFTEST_MODE=placement \
+      timeout 120 "$EXE" >/dev/null 2>>"$tmp/stderr"
+  }
+  placement_run "$tmp/wm-half"
+  results=$tmp/wm-half
+  expect placement "960 0 960 1040"
+  expect main_maximized "no"
+  rm -f "$home/Documents/Quillnest/settings.json"
+  placement_run "$tmp/wm-full"
+  results=$tmp/wm-full
+  expect main_maximized "yes"
+  kill "$wmpid" 2>/dev/null; wait "$wmpid" 2>/dev/null
+fi
+
 echo "$pass passed, $fail failed"
 [[ $fail -eq 0 ]]

@@ -132,13 +132,19 @@ private:
         const std::string asset = env_or("QUILLNEST_SELFTEST_ASSET");
         const std::string outside = env_or("QUILLNEST_SELFTEST_OUTSIDE");
         step([this](Next next) {
-            GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(host_.window("main")));
-            GdkRectangle f{};
-            if (gdk) gdk_window_get_frame_extents(gdk, &f);
-            record("placement", std::to_string(f.x) + " " + std::to_string(f.y) + " " +
-                                    std::to_string(f.width) + " " + std::to_string(f.height));
-            next();
+            // Give a window manager time to frame, place and maximise the window.
+            after(env_or("QUILLNEST_SELFTEST_MODE") == "placement" ? 2000 : 0, [this, next] {
+                GtkWindow* main = host_.window("main");
+                GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(main));
+                GdkRectangle f{};
+                if (gdk) gdk_window_get_frame_extents(gdk, &f);
+                record("placement", std::to_string(f.x) + " " + std::to_string(f.y) + " " +
+                                        std::to_string(f.width) + " " + std::to_string(f.height));
+                record("main_maximized", gtk_window_is_maximized(main) ? "yes" : "no");
+                next();
+            });
         });
+        if (env_or("QUILLNEST_SELFTEST_MODE") == "placement") return;
         js("title", "return document.title;");
         js("prefs", "return JSON.stringify(window.__QUILLNEST_PREFS__);");
         js("command", invoke_js("get_autostart", "{}"));
