@@ -105,9 +105,9 @@ if [[ -n $(value timeout) ]]; then bad timeout "$(value timeout)"; fi
 # With a window manager (openbox) the frame is real: the half-screen window's frame covers
 # the right half exactly, and without the "half" preference the main window is maximised.
 if command -v openbox >/dev/null; then
-  DISPLAY=":$disp" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  DISPLAY=":$disp" openbox --sm-disable --startup "touch $tmp/wm-ready" >"$tmp/openbox.log" 2>&1 &
   wmpid=$!
-  sleep 2
+  for _ in $(seq 1 150); do [[ -e $tmp/wm-ready ]] && break; sleep 0.2; done
   placement_run() {  # results-file
     env HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
       XDG_CACHE_HOME="$home/.cache" XDG_DATA_DIRS="$home/.local/share:/usr/share" \

@@ -128,22 +128,44 @@ private:
     }
     void step(std::function<void(Next)> fn) { steps_.push_back(std::move(fn)); }
 
+    // The main window's frame and state once they have stayed the same for a second (a
+    // window manager frames, places and maximises asynchronously), at most 30 s.
+    std::string frame_state() {
+        GtkWindow* main = host_.window("main");
+        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(main));
+        GdkRectangle f{};
+        if (gdk) gdk_window_get_frame_extents(gdk, &f);
+        return std::to_string(f.x) + " " + std::to_string(f.y) + " " + std::to_string(f.width) + " " +
+               std::to_string(f.height) + "|" + (gtk_window_is_maximized(main) ? "yes" : "no");
+    }
+    void settle(std::string last, int rounds, Next next) {
+        std::string now = frame_state();
+        if ((now == last && rounds >= 2) || rounds >= 60) {
+            auto bar = now.find('|');
+            record("placement", now.substr(0, bar));
+            record("main_maximized", now.substr(bar + 1));
+            next();
+            return;
+        }
+        after(500, [this, now, rounds, next] { settle(now, now == "" ? 0 : rounds + 1, next); });
+    }
+
+    // Waits until a window's page has loaded (at most 60 s).
+    void when_loaded(const std::string& label, int rounds, Next next) {
+        WebKitWebView* v = host_.view(label);
+        const char* uri = v ? webkit_web_view_get_uri(v) : nullptr;
+        bool ready = v && !webkit_web_view_is_loading(v) && uri && std::string(uri).rfind("quillnest://app/", 0) == 0;
+        if (ready || rounds >= 300) {
+            next();
+            return;
+        }
+        after(200, [this, label, rounds, next] { when_loaded(label, rounds + 1, next); });
+    }
+
     void check_steps() {
         const std::string asset = env_or("QUILLNEST_SELFTEST_ASSET");
         const std::string outside = env_or("QUILLNEST_SELFTEST_OUTSIDE");
-        step([this](Next next) {
-            // Give a window manager time to frame, place and maximise the window.
-            after(env_or("QUILLNEST_SELFTEST_MODE") == "placement" ? 2000 : 0, [this, next] {
-                GtkWindow* main = host_.window("main");
-                GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(main));
-                GdkRectangle f{};
-                if (gdk) gdk_window_get_frame_extents(gdk, &f);
-                record("placement", std::to_string(f.x) + " " + std::to_string(f.y) + " " +
-                                        std::to_string(f.width) + " " + std::to_string(f.height));
-                record("main_maximized", gtk_window_is_maximized(main) ? "yes" : "no");
-                next();
-            });
-        });
+        step([this](Next next) { settle(std::string(), 0, next); });
         if (env_or("QUILLNEST_SELFTEST_MODE") == "placement") return;
         js("title", "return document.title;");
         js("prefs", "return JSON.stringify(window.__QUILLNEST_PREFS__);");
@@ -186,7 +208,7 @@ private:
                            "{method: 'POST', headers: {'X-Quillnest-Invoke': '1'}, body: '{}'}).then(r => r.status)));\n"
                            "return s.join(' ');");
         step([this](Next next) {
-            after(3000, [this, next] {
+            after(500, [this, next] {
                 std::string labels;
                 for (const auto& l : host_.window_labels()) labels += (labels.empty() ? "" : " ") + l;
                 record("windows", labels);
@@ -200,6 +222,7 @@ private:
                 next();
             });
         });
+        step([this](Next next) { when_loaded(second_, 0, next); });
         step([this](Next next) {
             run_js(host_.view(second_), "return document.title + ' ' + JSON.stringify(window.__QUILLNEST_PREFS__);",
                    [this, next](std::string r) {
