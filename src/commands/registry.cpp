@@ -10,6 +10,7 @@
 #include "commands/system.h"
 #include "commands/trash.h"
 #include "commands/updater.h"
+#include "commands/windows.h"
 
 namespace qn {
 
@@ -78,6 +79,7 @@ const std::vector<CommandSpec>& command_table() {
         command<commands::OcrImageArgs>("ocr_image", K::Async, commands::ocr_image),
         command<exporting::ExportNoteArgs>("export_note", K::Sync, exporting::export_note),
         command<exporting::ExportDocArgs>("export_doc", K::Sync, exporting::export_doc),
+        command<windows_commands::ExportPdfArgs>("export_pdf", K::Async, windows_commands::export_pdf),
 
         // ---- updates ----
         command<NoArgs>("check_for_update", K::Async, commands::check_for_update),
@@ -89,6 +91,9 @@ const std::vector<CommandSpec>& command_table() {
                                                       system_commands::save_preferences),
         command<system_commands::OpenExternalArgs>("open_external", K::Sync,
                                                    system_commands::open_external),
+        command<NoArgs>("open_new_window", K::Async, windows_commands::open_new_window),
+        command<NoArgs>("get_autostart", K::Sync, windows_commands::get_autostart),
+        command<windows_commands::SetAutostartArgs>("set_autostart", K::Sync, windows_commands::set_autostart),
     };
     return table;
 }
