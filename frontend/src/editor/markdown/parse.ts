@@ -115,7 +115,7 @@ function styleProp(style: string | undefined, prop: string): string | null {
 
 // --- building the document -----------------------------------------------------------
 
-type Seg = PMNode[] | PMNode; // a run of inline nodes, or a block lifted out of the text
+type Seg = PMNode[] | PMNode | null; // a run of inline nodes, a block lifted out of the text, or a dropped block
 
 interface ParaEntry {
   para: true;
@@ -187,7 +187,7 @@ class Builder {
         }
       }
     };
-    const block = (node: PMNode) => {
+    const block = (node: PMNode | null) => {
       if (run.length) segs.push(run);
       run = [];
       segs.push(node);
@@ -248,7 +248,10 @@ class Builder {
           break;
         case "image": {
           const src = t.attrGet("src") ?? "";
-          if (/^data:/i.test(src.trim())) break;
+          if (/^data:/i.test(src.trim())) {
+            block(null);
+            break;
+          }
           const alt = (t.children ?? []).map((c) => c.content).join("");
           block(s.nodes.image.create({ src, alt: alt || null, title: null, ...readImageTitle(t.attrGet("title")) }));
           break;
@@ -269,7 +272,10 @@ class Builder {
               break;
             case "img": {
               const src = a.src ?? "";
-              if (!src || /^data:/i.test(src.trim())) break;
+              if (!src || /^data:/i.test(src.trim())) {
+                block(null);
+                break;
+              }
               const layout = readImageTitle(a.title);
               const sw = /(?:^|;)\s*width\s*:\s*(\d+)/.exec(a.style ?? "");
               const aw = /^\s*(\d+)/.exec(a.width ?? "");
@@ -339,7 +345,7 @@ class Builder {
     for (const seg of segs) {
       if (Array.isArray(seg)) {
         if (seg.length) out.push(this.make(type, attrs, seg));
-      } else out.push(seg);
+      } else if (seg) out.push(seg);
     }
     return out;
   }
@@ -538,11 +544,13 @@ class Builder {
         run = [];
         if (piece.some((sg) => !Array.isArray(sg))) {
           for (const sg of piece) {
-            if (!Array.isArray(sg)) out.push(sg);
+            if (!Array.isArray(sg)) {
+              if (sg) out.push(sg);
+            }
             else if (sg.length) out.push(this.indented(c.attrs, sg));
           }
         } else {
-          out.push(this.indented(c.attrs, piece.flat() as PMNode[]));
+          out.push(this.indented(c.attrs, (piece as PMNode[][]).flat()));
         }
         piece = [];
       };

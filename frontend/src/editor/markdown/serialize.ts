@@ -58,16 +58,16 @@ function escapeLineStart(line: string): string {
   return line;
 }
 
-/** Spaces and tabs at the edges of a line as character references, so they are kept. */
+/** A space or tab at either edge of a line as a character reference, so it is kept. */
 function encodeEdges(line: string): string {
-  const enc = (ws: string) => ws.replace(/ /g, "&#32;").replace(/\t/g, "&#9;");
-  const lead = /^[ \t]+/.exec(line);
-  if (lead && lead[0].length === line.length) return enc(line);
-  const trail = /[ \t]+$/.exec(line);
-  let out = line;
-  if (trail) out = out.slice(0, out.length - trail[0].length) + enc(trail[0]);
-  if (lead) out = enc(lead[0]) + out.slice(lead[0].length);
-  return out;
+  if (!line) return line;
+  const enc = (c: string) => (c === " " ? "&#32;" : c === "\t" ? "&#9;" : c);
+  const first = line[0];
+  const lastIdx = line.length - 1;
+  if (lastIdx === 0) return enc(first);
+  const last = line[lastIdx];
+  if (first !== " " && first !== "\t" && last !== " " && last !== "\t") return line;
+  return enc(first) + line.slice(1, lastIdx) + enc(last);
 }
 
 function codeSpan(text: string): string {
