@@ -1,6 +1,6 @@
 // The editor schema of page bodies as TipTap extensions: nodes, attributes and marks with
 // their HTML forms. Node views and user interface are added by the editor on top.
-import { Extension, Mark, Node, getSchema, mergeAttributes, type AnyExtension } from "@tiptap/core";
+import { Extension, Mark, Node, getSchema, getStyleProperty, mergeAttributes, type AnyExtension } from "@tiptap/core";
 import type { Schema } from "@tiptap/pm/model";
 import { Plugin, PluginKey } from "@tiptap/pm/state";
 import StarterKit from "@tiptap/starter-kit";
@@ -97,7 +97,30 @@ export const BodyLink = Link.extend({
       },
     ];
   },
-}).configure({ openOnClick: false, autolink: false, linkOnPaste: false });
+}).configure({
+  openOnClick: false,
+  autolink: false,
+  linkOnPaste: false,
+  protocols: ["quillnest", "ftps", "callto", "sms", "cid", "xmpp"],
+  isAllowedUri: (url: string) => isAllowedHref(url ?? ""),
+});
+
+export const BodyHighlight = Highlight.extend({
+  addAttributes() {
+    return {
+      color: {
+        default: null,
+        parseHTML: (el: HTMLElement) =>
+          el.getAttribute("data-color") || getStyleProperty(el, "background-color") || el.style.backgroundColor || null,
+        renderHTML: (attrs: Record<string, unknown>) => {
+          const color = attrs.color;
+          if (typeof color !== "string" || !color) return {};
+          return { "data-color": color, style: `background-color: ${color}; color: inherit` };
+        },
+      },
+    };
+  },
+}).configure({ multicolor: true });
 
 // --- image -----------------------------------------------------------------
 
@@ -407,7 +430,7 @@ export function bodyExtensions(): AnyExtension[] {
     TightBulletList,
     TightOrderedList,
     BodyLink,
-    Highlight.configure({ multicolor: true }),
+    BodyHighlight,
     TextStyle,
     Color,
     Redaction,
