@@ -359,6 +359,8 @@ class Builder {
     const dom = new globalThis.DOMParser().parseFromString(`<!DOCTYPE html><html><body>${html}</body></html>`, "text/html");
     const body = dom.body;
     fixupHtml(body);
+    dropLayoutWhitespace(body);
+    if (!body.firstChild) return [];
     const slice = this.htmlParser.parseSlice(body, { preserveWhitespace: true });
     const out: PMNode[] = [];
     let inlineRun: PMNode[] = [];
@@ -635,6 +637,34 @@ function fixupHtml(root: HTMLElement): void {
     }
   };
   walk(root);
+}
+
+const BLOCK_TAGS = new Set(
+  ("ADDRESS ARTICLE ASIDE BLOCKQUOTE CAPTION COL COLGROUP DD DETAILS DIALOG DIV DL DT FIELDSET FIGCAPTION FIGURE FOOTER " +
+    "FORM H1 H2 H3 H4 H5 H6 HEADER HGROUP HR LI MAIN NAV OL P PRE SECTION SUMMARY TABLE TBODY TD TFOOT TH THEAD TR UL " +
+    "SCRIPT STYLE TEMPLATE").split(" "),
+);
+
+const CONTAINER_TAGS = new Set(
+  ("ADDRESS ARTICLE ASIDE BLOCKQUOTE COLGROUP DETAILS DIALOG DIV DL FIELDSET FIGURE FOOTER FORM HEADER HGROUP MAIN NAV OL " +
+    "SECTION TABLE TBODY TFOOT THEAD TR UL").split(" "),
+);
+
+/** Whitespace-only text between block elements of a raw HTML block is layout, not text. */
+function dropLayoutWhitespace(el: Element): void {
+  const container = el.tagName === "BODY" || CONTAINER_TAGS.has(el.tagName);
+  const isBlock = (n: ChildNode | null) => !n || (n.nodeType === 1 && BLOCK_TAGS.has((n as Element).tagName)) || n.nodeType === 8;
+  for (let c = el.firstChild; c; ) {
+    const next = c.nextSibling;
+    if (c.nodeType === 3) {
+      if (container && !/[^ \t\r\n]/.test(c.nodeValue ?? "") && isBlock(c.previousSibling) && isBlock(next)) c.remove();
+    } else if (c.nodeType === 8) {
+      c.remove();
+    } else if (c.nodeType === 1 && (c as Element).tagName !== "PRE") {
+      dropLayoutWhitespace(c as Element);
+    }
+    c = next;
+  }
 }
 
 // --- entry points ------------------------------------------------------------------------
