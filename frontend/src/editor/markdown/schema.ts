@@ -397,18 +397,45 @@ export const Redaction = Mark.create({
 
 // --- the document invariant --------------------------------------------------
 
-/** Keeps an empty paragraph at the end of the document. */
+/** The document invariants kept by the editor: the document ends with an empty top-level
+ *  paragraph, and only top-level paragraphs carry an indent. */
 export const TrailingParagraph = Extension.create({
   name: "trailingParagraph",
   addProseMirrorPlugins() {
     return [
       new Plugin({
         key: new PluginKey("trailingParagraph"),
-        appendTransaction: (_trs, _old, state) => {
+        appendTransaction: (trs, _old, state) => {
+          if (!trs.some((tr) => tr.docChanged) && state.doc.lastChild?.type.name === "paragraph") {
+            if (state.doc.lastChild.childCount === 0) return null;
+          }
+          const tr = state.tr;
+          // paragraphs moved into another block lose their indent
+          for (const t of trs) {
+            if (!t.docChanged) continue;
+            t.mapping.maps.forEach((map, i) => {
+              map.forEach((_os, _oe, start, end) => {
+                const rest = t.mapping.slice(i + 1);
+                const from = Math.max(0, Math.min(rest.map(start, -1), state.doc.content.size));
+                const to = Math.max(from, Math.min(rest.map(end, 1), state.doc.content.size));
+                state.doc.nodesBetween(from, to, (top, topPos) => {
+                  if (top.type.name !== "paragraph") {
+                    top.descendants((node, pos) => {
+                      if (node.type.name !== "paragraph") return true;
+                      if (node.attrs.indent) tr.setNodeAttribute(topPos + 1 + pos, "indent", 0);
+                      return false;
+                    });
+                  }
+                  return false;
+                });
+              });
+            });
+          }
           const last = state.doc.lastChild;
-          if (last && last.type.name === "paragraph" && last.childCount === 0) return null;
-          const para = state.schema.nodes.paragraph.create();
-          return state.tr.insert(state.doc.content.size, para);
+          if (!last || last.type.name !== "paragraph" || last.childCount > 0) {
+            tr.insert(state.doc.content.size, state.schema.nodes.paragraph.create());
+          }
+          return tr.docChanged ? tr : null;
         },
       }),
     ];
