@@ -11,7 +11,7 @@ import { bodySchema } from "./schema";
 import { parseBody, parseInlineNodes, markdownIt, type ParseOptions } from "./parse";
 import { writeBody } from "./serialize";
 
-export { bodyExtensions, bodySchema, isAllowedHref, LINK_SCHEMES, imageTitle, readImageTitle } from "./schema";
+export { bodyExtensions, type BodyExtensionOptions, bodySchema, isAllowedHref, LINK_SCHEMES, imageTitle, readImageTitle } from "./schema";
 export { createMarkdownIt } from "./parse";
 export type { ParseOptions } from "./parse";
 export * from "./records";

@@ -23,3 +23,17 @@ describe("editor invariants", () => {
     }
   });
 });
+
+describe("extension replacement", () => {
+  test("a code block with colouring takes the place of the plain one, the schema keeps its names", async () => {
+    const { getSchema } = await import("@tiptap/core");
+    const { CodeBlockLowlight } = await import("@tiptap/extension-code-block-lowlight");
+    const { createLowlight, common } = await import("lowlight");
+    const { bodySchema } = await import("./index");
+    const schema = getSchema(bodyExtensions({ replace: [CodeBlockLowlight.configure({ lowlight: createLowlight(common) })] }));
+    const base = bodySchema();
+    expect(Object.keys(schema.nodes).sort()).toEqual(Object.keys(base.nodes).sort());
+    expect(Object.keys(schema.marks).sort()).toEqual(Object.keys(base.marks).sort());
+    expect(Object.keys(schema.nodes.codeBlock.spec.attrs!)).toContain("language");
+  });
+});

@@ -156,6 +156,8 @@ class Builder {
 
   make(type: NodeType, attrs: Record<string, unknown> | null, children: PMNode[]): PMNode {
     const frag = Fragment.fromArray(children);
+    // inline content built here always fits a text block
+    if (type.isTextblock && type !== this.s.nodes.codeBlock) return type.create(attrs, frag);
     if (type.validContent(frag)) return type.create(attrs, frag);
     return type.createAndFill(attrs, frag) ?? type.create(attrs, frag);
   }
@@ -538,6 +540,15 @@ class Builder {
       if (!c.nonEmpty) {
         out.push(s.nodes.paragraph.create(c.attrs));
         continue;
+      }
+      if (c.segs.length === 1 && Array.isArray(c.segs[0])) {
+        const only = c.segs[0] as PMNode[];
+        let breaks = false;
+        for (const n of only) if (n.type === s.nodes.hardBreak) breaks = true;
+        if (!breaks) {
+          out.push(this.indented(c.attrs, only));
+          continue;
+        }
       }
       let piece: Seg[] = [];
       let run: PMNode[] = [];

@@ -3,7 +3,7 @@
 import { Extension, Mark, Node, getSchema, getStyleProperty, mergeAttributes, type AnyExtension } from "@tiptap/core";
 import type { Schema } from "@tiptap/pm/model";
 import { Plugin, PluginKey } from "@tiptap/pm/state";
-import StarterKit from "@tiptap/starter-kit";
+import StarterKit, { type StarterKitOptions } from "@tiptap/starter-kit";
 import Link from "@tiptap/extension-link";
 import Highlight from "@tiptap/extension-highlight";
 import { TextStyle, Color } from "@tiptap/extension-text-style";
@@ -99,9 +99,8 @@ export const BodyLink = Link.extend({
   },
 }).configure({
   openOnClick: false,
-  autolink: false,
-  linkOnPaste: false,
-  protocols: ["quillnest", "ftps", "callto", "sms", "cid", "xmpp"],
+  autolink: true,
+  protocols: [{ scheme: "quillnest", optionalSlashes: false }, "ftps", "callto", "sms", "cid", "xmpp"],
   isAllowedUri: (url: string) => isAllowedHref(url ?? ""),
 });
 
@@ -442,17 +441,35 @@ export const TrailingParagraph = Extension.create({
   },
 });
 
+const STARTER_KIT_NAMES = [
+  "blockquote", "bold", "code", "codeBlock", "hardBreak", "heading", "horizontalRule", "italic", "listItem", "strike",
+  "underline", "dropcursor", "gapcursor", "undoRedo", "listKeymap",
+] as const;
+
+export interface BodyExtensionOptions {
+  /** Extensions that take the place of the ones of the same name (for example a code block
+   *  with syntax colouring, a resizable table or a link with other click behaviour). They must
+   *  keep the node and mark names, attributes and HTML forms. */
+  replace?: AnyExtension[];
+  /** Further StarterKit options (for example `undoRedo: false`). */
+  starterKit?: Partial<StarterKitOptions>;
+}
+
 /** Every node and mark of a page body, in the editor's order. */
-export function bodyExtensions(): AnyExtension[] {
-  return [
-    StarterKit.configure({
-      paragraph: false,
-      bulletList: false,
-      orderedList: false,
-      link: false,
-      trailingNode: false,
-      heading: { levels: [1, 2, 3, 4, 5, 6] },
-    }),
+export function bodyExtensions(options: BodyExtensionOptions = {}): AnyExtension[] {
+  const replace = options.replace ?? [];
+  const replaced = new Set(replace.map((e) => e.name));
+  const kit: Partial<StarterKitOptions> = {
+    paragraph: false,
+    bulletList: false,
+    orderedList: false,
+    link: false,
+    trailingNode: false,
+    heading: { levels: [1, 2, 3, 4, 5, 6] },
+    ...options.starterKit,
+  };
+  for (const name of STARTER_KIT_NAMES) if (replaced.has(name)) (kit as Record<string, unknown>)[name] = false;
+  const own: AnyExtension[] = [
     IndentParagraph,
     TightBulletList,
     TightOrderedList,
@@ -475,6 +492,7 @@ export function bodyExtensions(): AnyExtension[] {
     Variable,
     TrailingParagraph,
   ];
+  return [StarterKit.configure(kit), ...own.filter((e) => !replaced.has(e.name)), ...replace];
 }
 
 let cachedSchema: Schema | null = null;
