@@ -342,13 +342,23 @@ class Builder {
 
   /** Text block(s) from inline segments: blocks are lifted out, the text around them split. */
   lift(type: NodeType, attrs: Record<string, unknown> | null, segs: Seg[]): PMNode[] {
-    if (segs.length === 1 && Array.isArray(segs[0])) return [this.make(type, attrs, segs[0])];
+    const br = this.s.nodes.hardBreak;
+    // a line break at the end of a text block, or next to a block lifted out of it, shows nothing
+    const trim = (run: PMNode[], lead: boolean): PMNode[] => {
+      let a = 0;
+      let b = run.length;
+      while (b > a && run[b - 1].type === br) b--;
+      if (lead) while (a < b && run[a].type === br) a++;
+      return a === 0 && b === run.length ? run : run.slice(a, b);
+    };
+    if (segs.length === 1 && Array.isArray(segs[0])) return [this.make(type, attrs, trim(segs[0], false))];
     const out: PMNode[] = [];
-    for (const seg of segs) {
+    segs.forEach((seg, i) => {
       if (Array.isArray(seg)) {
-        if (seg.length) out.push(this.make(type, attrs, seg));
+        const run = trim(seg, i > 0);
+        if (run.length) out.push(this.make(type, attrs, run));
       } else if (seg) out.push(seg);
-    }
+    });
     return out;
   }
 

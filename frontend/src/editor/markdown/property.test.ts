@@ -57,13 +57,13 @@ class Gen {
     return out;
   }
 
-  /** Inline content; breaks only where the dialect can hold them (not at the edges, not twice). */
+  /** Inline content; a line break at the end of a text block shows nothing and is not generated. */
   inline(opts: { breaks: boolean; nonEmpty?: boolean }): JSONContent[] {
     const out: JSONContent[] = [];
     const n = (opts.nonEmpty ? 1 : this.int(2)) + this.int(4);
     for (let i = 0; i < n; i++) {
-      const last = out[out.length - 1];
-      if (opts.breaks && last && last.type !== "hardBreak" && this.chance(0.12)) {
+      const last = out.length > 0;
+      if (opts.breaks && (last || this.chance(0.3)) && this.chance(0.12)) {
         out.push({ type: "hardBreak" });
         continue;
       }
@@ -82,7 +82,6 @@ class Gen {
       out.push({ type: "text", text, ...(marks.length ? { marks } : {}) });
     }
     while (out.length && out[out.length - 1].type === "hardBreak") out.pop();
-    while (out.length && out[0].type === "hardBreak") out.shift();
     if (opts.nonEmpty && !out.length) out.push({ type: "text", text: "z" });
     return out;
   }

@@ -174,12 +174,18 @@ class Writer {
   /** Blocks inside a container, separated by blank lines (or by single newlines when tight). */
   blocks(nodes: PMNode[], tight = false): string {
     const out: string[] = [];
+    let joinNext = false;
     for (let i = 0; i < nodes.length; i++) {
       const n = nodes[i];
-      if (i > 0) out.push(tight ? "\n" : "\n\n");
+      if (i > 0) out.push(tight || joinNext ? "\n" : "\n\n");
+      joinNext = false;
       if (n.type.name === "paragraph" && n.childCount === 0) {
-        // an empty paragraph is kept as HTML unless it is alone or opens a list item
-        out.push(this.plain || i === 0 ? "" : "<p></p>");
+        // An empty paragraph is kept as HTML, except when it is alone or opens a container
+        // (a list item), where the content may start on the line after the marker.
+        const next = nodes[i + 1];
+        if (this.plain || (i === 0 && !next)) out.push("");
+        else if (i === 0 && next.type.name !== "paragraph") joinNext = true;
+        else out.push("<p></p>");
         continue;
       }
       out.push(this.block(n, nodes, i));
@@ -418,7 +424,9 @@ class Writer {
       }
       // the content
       if (item.kind === "break") {
-        parts.push(ctx.cell || ctx.htmlBreaks ? (plain ? "\n" : "<br>") : "\n");
+        if (ctx.cell || ctx.htmlBreaks) parts.push(plain ? "\n" : "<br>");
+        else if (!plain && (i === 0 || items[i - 1].kind === "break")) parts.push("\\\n"); // an empty line would end the block
+        else parts.push("\n");
       } else if (item.kind === "node") {
         parts.push(this.inlineNode(item.node!, ctx));
       } else if (active.length && active[active.length - 1].auto) {
@@ -516,19 +524,31 @@ function hasInlineAtom(n: PMNode): boolean {
   return found;
 }
 
-/** A list item can sit in a tight list when it is a paragraph, optionally followed by lists
- *  that can start right after a paragraph line. */
+/** A list item can sit in a tight list when its blocks can follow one another without a blank
+ *  line: paragraphs only after pictures or code fences (never two in a row), pictures and code
+ *  fences anywhere, and at the end one list or quote. */
 function canBeTight(item: PMNode): boolean {
   if (item.type.name !== "listItem") return false;
   let ok = item.firstChild?.type.name === "paragraph";
+  const last = item.childCount - 1;
+  let prev = "";
   item.forEach((c, _o, i) => {
-    if (i === 0) return;
-    if (!LIST_TYPES.has(c.type.name)) ok = false;
+    const name = c.type.name;
+    const after = prev;
+    prev = name;
+    if (i === 0 || !ok) return;
+    if (name === "image" || name === "codeBlock" || name === "diagram") return;
+    if (name === "paragraph") {
+      if (after !== "image" && after !== "codeBlock" && after !== "diagram") ok = false;
+      return;
+    }
+    if (i !== last) ok = false;
+    else if (name === "blockquote") return;
+    else if (!LIST_TYPES.has(name) || name === "taskList") ok = false;
     else {
       const firstPara = c.firstChild?.firstChild;
       if (!firstPara || firstPara.type.name !== "paragraph" || firstPara.childCount === 0) ok = false;
-      if (c.type.name === "orderedList" && Number(c.attrs.start ?? 1) !== 1) ok = false;
-      if (c.type.name === "taskList") ok = false;
+      if (name === "orderedList" && Number(c.attrs.start ?? 1) !== 1) ok = false;
     }
   });
   return ok;
