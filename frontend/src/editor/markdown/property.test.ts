@@ -109,6 +109,8 @@ class Gen {
       } else {
         if (this.chance(0.3)) content.push(this.para(true));
         if (this.chance(0.2)) content.push(this.code());
+        if (this.chance(0.1)) content.push(this.table());
+        if (this.chance(0.1)) content.push(this.pick([this.shape(), { type: "media", attrs: { kind: "video", src: "assets/v.mp4" } }]));
         if (depth < 2 && this.chance(0.2)) content.push(this.list(depth + 1));
       }
       items.push(
@@ -147,6 +149,11 @@ class Gen {
     };
   }
 
+  shape(): JSONContent {
+    const dx = this.chance(0.3) ? this.int(40) - 20 : 0;
+    return { type: "shape", attrs: { variant: this.pick(["rectangle", "pill", "circle"]), dx, dy: dx ? 5 : 0 }, content: [this.para(false), ...(this.chance(0.3) ? [this.para(false)] : [])] };
+  }
+
   block(): JSONContent {
     switch (this.int(14)) {
       case 0:
@@ -159,7 +166,7 @@ class Gen {
       case 5:
         return { type: "heading", attrs: { level: 1 + this.int(6) }, content: this.inline({ breaks: true }) };
       case 6:
-        return { type: "blockquote", content: [this.para(true), ...(this.chance(0.3) ? [this.list(1)] : [])] };
+        return { type: "blockquote", content: [this.para(true), ...(this.chance(0.3) ? [this.pick([this.list(1), this.table(), this.shape(), this.code()])] : [])] };
       case 7:
       case 8:
         return this.list(0);
@@ -183,7 +190,7 @@ class Gen {
         };
       }
       case 12:
-        return { type: "shape", attrs: { variant: this.pick(["rectangle", "pill", "circle"]), dx: 0, dy: 0 }, content: [this.para(false)] };
+        return this.shape();
       default:
         return this.pick([{ type: "horizontalRule" }, { type: "media", attrs: { kind: "audio", src: "assets/a.mp3" } }]);
     }
