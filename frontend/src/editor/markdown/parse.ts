@@ -26,8 +26,9 @@ const TASK_MARKERS: Record<string, boolean> = { "[ ]": false, "[x]": true, "[X]"
 /** Turns list items whose paragraph starts with "[ ] ", "[x] " or "[X] " (or is exactly such a
  *  marker) into task items: a checkbox replaces the marker, the item gets class
  *  "task-list-item" and its list "contains-task-list". */
-function taskListRule(state: { tokens: Token[]; Token: new (type: string, tag: string, nesting: number) => Token }): void {
+function taskListRule(state: { src: string; tokens: Token[]; Token: new (type: string, tag: string, nesting: number) => Token }): void {
   const tokens = state.tokens;
+  if (!/\[[ xX]\]/.test(state.src)) return;
   for (let i = 2; i < tokens.length; i++) {
     const inline = tokens[i];
     if (inline.type !== "inline" || tokens[i - 1].type !== "paragraph_open" || tokens[i - 2].type !== "list_item_open") continue;
@@ -612,7 +613,7 @@ class Builder {
       }
       nodes = nodes.map((n) => (n.isText && INNER_UNIT.test(n.text!) ? s.text(n.text!.replace(INNER_UNITS, "\t"), n.marks) : n));
     }
-    return this.make(s.nodes.paragraph, { indent }, nodes);
+    return s.nodes.paragraph.create(indent ? { indent } : null, Fragment.fromArray(nodes));
   }
 }
 
