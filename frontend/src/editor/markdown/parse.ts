@@ -712,12 +712,14 @@ export function parseInlineNodes(text: string): PMNode[] {
   const doc = parseBody(text, { trailingParagraph: false });
   const nodes: PMNode[] = [];
   doc.forEach((n) => nodes.push(n));
-  if (nodes.length === 1 && nodes[0].type === s.nodes.paragraph && nodes[0].childCount === 0 && text.trim() === "") {
-    return text ? [s.text(text)] : [];
+  if (text.trim() === "") {
+    const blanks = text.replace(/[\r\n]/g, "");
+    return blanks ? [s.text(blanks)] : [];
   }
   const first = nodes[0];
-  const lead = /^\s*/.exec(text)![0];
-  const trail = /\s*$/.exec(text)![0];
+  // blanks around the pasted line are kept; line ends would put a newline into the text
+  const lead = /^\s*/.exec(text)![0].replace(/[\r\n]/g, "");
+  const trail = /\s*$/.exec(text)![0].replace(/[\r\n]/g, "");
   if (!first || first.type !== s.nodes.paragraph) return nodes;
   if (text.startsWith("\n\n")) {
     if (trail && nodes.length === 1) {

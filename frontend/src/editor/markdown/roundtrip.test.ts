@@ -183,6 +183,10 @@ describe("pasted text in inline mode", () => {
   test("more lines: the first is unwrapped, the rest stay blocks", () => {
     expect(parseInline("a\n\n# b")).toEqual([t("a"), canon(h(1, t("b")))]);
   });
+  test("a copied line with its line end pastes as text only", () => {
+    expect(parseInline("foo\n")).toEqual([t("foo")]);
+    expect(parseInline("   ")).toEqual([t("   ")]);
+  });
   test("text starting with two newlines keeps its paragraph", () => {
     expect(parseInline("\n\nx  ")).toEqual([canon(p(t("x"), t("  ")))]);
   });

@@ -292,7 +292,7 @@ class Writer {
   }
 
   table(n: PMNode): string {
-    if (!this.isSimpleTable(n)) return this.plain ? this.htmlForm(n) : this.htmlForm(n);
+    if (!this.isSimpleTable(n)) return this.htmlForm(n);
     const rows: string[] = [];
     n.forEach((row, _o, r) => {
       const cells: string[] = [];
