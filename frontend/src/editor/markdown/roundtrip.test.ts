@@ -145,6 +145,15 @@ describe("reading", () => {
     expect(bodyToDoc(text)).toEqual(canon(json));
   });
 
+  test("a pipe in a link or variable of a cell does not end the cell", () => {
+    const json = doc(table(row(cell(true, p(t("x", link("https://a.example/a|b")))), cell(true, p(t("https://b.example/|", link("https://b.example/|")))), cell(true, p(v("a|b"))))));
+    const text = docToBody(json);
+    expect(text).toBe('| [x](https://a.example/a\\|b) | <https://b.example/\\|> | <span data-variable="a&#124;b" class="variable-chip">a\\|b</span> |\n| --- | --- | --- |');
+    // markdown-it stores the pipe of an address percent-encoded
+    const back = JSON.stringify(bodyToDoc(text)).replace(/%7C/g, "|");
+    expect(JSON.parse(back)).toEqual(canon(json));
+  });
+
   test("merged cells make the table HTML", () => {
     const merged: JSONContent = { type: "tableHeader", attrs: { colspan: 2, colwidth: [100, 120] }, content: [p(t("ab"))] };
     const json = doc(table(row(merged), row(cell(false, p(t("1"))), cell(false, code("2\n\n3")))));

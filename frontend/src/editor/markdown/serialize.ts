@@ -343,6 +343,8 @@ class Writer {
     const delims: Delim[] = [];
     const active: Open[] = [];
     const plain = this.plain;
+    // inside a pipe-table cell every "|" is escaped, or it would end the cell
+    const pipes = (str: string) => (ctx.cell ? str.replace(/\|/g, "\\|") : str);
 
     const closeMark = (entry: Open) => {
       const name = entry.mark.type.name;
@@ -353,7 +355,7 @@ class Writer {
         const href = String(entry.mark.attrs.href ?? "");
         if (entry.auto) parts.push(">");
         else if (plain) parts.push(entry.plainText ? "" : "](" + href + ")");
-        else parts.push("](" + linkDestination(href) + ")");
+        else parts.push("](" + pipes(linkDestination(href)) + ")");
       } else if (!plain) {
         parts.push(name === "highlight" ? "</mark>" : name === "underline" ? "</u>" : "</span>");
       }
@@ -430,7 +432,7 @@ class Writer {
       } else if (item.kind === "node") {
         parts.push(this.inlineNode(item.node!, ctx));
       } else if (active.length && active[active.length - 1].auto) {
-        parts.push(item.text);
+        parts.push(pipes(item.text));
       } else if (item.marks.some((m) => m.type.name === "code")) {
         if (plain) parts.push(item.text);
         else parts.push(codeSpan(ctx.cell ? item.text.replace(/\|/g, "\\|") : item.text));
@@ -452,7 +454,8 @@ class Writer {
     if (n.type.name === "variable") {
       const name = String(n.attrs.name ?? "variable");
       if (this.plain) return name;
-      return `<span data-variable="${htmlEscape(name)}" class="variable-chip">${escapeText(htmlEscape(name), true)}</span>`;
+      const attr = htmlEscape(name).replace(/\|/g, "&#124;");
+      return `<span data-variable="${attr}" class="variable-chip">${escapeText(htmlEscape(name), true)}</span>`;
     }
     if (n.type.name === "image") return this.image(n);
     return this.plain ? n.textContent : this.htmlForm(n);
