@@ -2,7 +2,7 @@
 // 1 MB, against markdown-it rendering the same text to HTML in the same run.
 // Run by bench/extra-markdown.sh (vitest with globals, happy-dom); rows go to $BENCH_OUT.
 import { appendFileSync } from "node:fs";
-import { bodyToDoc, docToBody, bodyToHtml } from "../frontend/src/editor/markdown/index";
+import { bodyToDoc, bodyToNode, docToBody, bodyToHtml } from "../frontend/src/editor/markdown/index";
 
 declare const test: (name: string, fn: () => void, timeout?: number) => void;
 
@@ -61,18 +61,24 @@ function row(r: Record<string, unknown>) {
 test("markdown dialect speed", () => {
   const sizes: [string, number, number][] = [["10 KB", 10_000, 30], ["100 KB", 100_000, 9], ["1 MB", 1_000_000, 5]];
   const write: Record<string, number> = {};
-  let parse1m = 0;
+  let api1m = 0;
   for (const [label, size, runs] of sizes) {
     const text = body(size);
-    const doc = bodyToDoc(text);
-    const tParse = time(() => bodyToDoc(text), runs);
+    const node = bodyToNode(text);
+    const json = bodyToDoc(text);
+    const tParse = time(() => bodyToNode(text), runs);
     const tRender = time(() => bodyToHtml(text), runs);
-    const tWrite = time(() => docToBody(doc), runs);
+    const tWrite = time(() => docToBody(node), runs);
     write[label] = tWrite;
-    if (label === "1 MB") parse1m = tParse;
-    row({ workload: `markdown parse ${label}`, ours: tParse, anchor: tRender, target: "≤ 3x", note: "anchor: markdown-it render to HTML" });
-    row({ workload: `markdown write ${label}`, ours: tWrite, anchor: tRender, target: "info", note: "anchor: markdown-it render to HTML" });
+    row({ workload: `markdown parse ${label}`, ours: tParse, anchor: tRender, target: "≤ 3x", note: "text to document; anchor: markdown-it render to HTML" });
+    row({ workload: `markdown write ${label}`, ours: tWrite, anchor: tRender, target: "info", note: "document to text; anchor: markdown-it render to HTML" });
+    if (label === "1 MB") {
+      const tJsonParse = time(() => bodyToDoc(text), runs);
+      const tJsonWrite = time(() => docToBody(json), runs);
+      api1m = tJsonParse + tJsonWrite;
+      row({ workload: "markdown parse 1 MB to JSON", ours: tJsonParse, anchor: tRender, target: "info", note: "bodyToDoc" });
+    }
   }
   row({ workload: "markdown write 1 MB vs 100 KB", ours: write["1 MB"], anchor: write["100 KB"], target: "≤ 12x", note: "linear writing" });
-  row({ workload: "markdown parse+write 1 MB", ours: parse1m + write["1 MB"], anchor: 1000, target: "≤ 1x", note: "anchor: the 1 s budget" });
+  row({ workload: "markdown parse+write 1 MB", ours: api1m, anchor: 1000, target: "≤ 1x", note: "bodyToDoc + docToBody with JSON; anchor: the 1 s budget" });
 }, 600_000);

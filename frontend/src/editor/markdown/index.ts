@@ -6,7 +6,7 @@
 //   parseInline(text)    text inserted into a document (paste) -> nodes (JSON)
 //   bodyExtensions()     the editor schema as TipTap extensions
 import type { JSONContent } from "@tiptap/core";
-import { Fragment, Node as PMNode, Slice } from "@tiptap/pm/model";
+import { Fragment, Node as PMNode, Slice, type Schema } from "@tiptap/pm/model";
 import { bodySchema } from "./schema";
 import { parseBody, parseInlineNodes, markdownIt, type ParseOptions } from "./parse";
 import { writeBody } from "./serialize";
@@ -59,6 +59,28 @@ export function docToPlainText(content: JSONContent | PMNode | Slice | Fragment 
  *  Markdown in inline mode; returns the nodes to insert as JSON. */
 export function parseInline(text: string): JSONContent[] {
   return parseInlineNodes(text).map((n) => n.toJSON() as JSONContent);
+}
+
+/** Pasted text as a slice of the given schema (the editor's), for a clipboard text parser:
+ *  an unwrapped first line is an open paragraph that joins the one at the cursor. */
+export function parseInlineSlice(text: string, schema: Schema = bodySchema()): Slice {
+  const nodes = parseInline(text).map((j) => schema.nodeFromJSON(j));
+  const blocks: PMNode[] = [];
+  let inline: PMNode[] = [];
+  let openStart = 0;
+  nodes.forEach((n, i) => {
+    if (n.isInline) {
+      inline.push(n);
+      if (i === 0) openStart = 1;
+      return;
+    }
+    if (inline.length) blocks.push(schema.nodes.paragraph.create(null, inline));
+    inline = [];
+    blocks.push(n);
+  });
+  if (inline.length) blocks.push(schema.nodes.paragraph.create(null, inline));
+  const openEnd = openStart && blocks.length === 1 ? 1 : 0;
+  return new Slice(Fragment.fromArray(blocks), openStart, openEnd);
 }
 
 /** Body text -> HTML with the dialect's markdown-it settings. */

@@ -1,6 +1,6 @@
 import { describe, expect, test } from "vitest";
 import type { JSONContent } from "@tiptap/core";
-import { bodyToDoc, docToBody, docToPlainText, parseInline } from "./index";
+import { bodyToDoc, docToBody, docToPlainText, parseInline, parseInlineSlice } from "./index";
 import {
   br, canon, cell, chart, code, diagram, doc, h, hr, img, li, link, media, ol, p, pi, quote, row, shape, t, table, task, tasks, ul, v,
 } from "./test/build";
@@ -195,6 +195,12 @@ describe("pasted text in inline mode", () => {
   test("a copied line with its line end pastes as text only", () => {
     expect(parseInline("foo\n")).toEqual([t("foo")]);
     expect(parseInline("   ")).toEqual([t("   ")]);
+  });
+  test("as a slice: an open first paragraph joins the text at the cursor", () => {
+    const one = parseInlineSlice("**x**");
+    expect([one.openStart, one.openEnd, one.content.childCount]).toEqual([1, 1, 1]);
+    const more = parseInlineSlice("a\n\n- b");
+    expect([more.openStart, more.openEnd, more.content.child(1).type.name]).toEqual([1, 0, "bulletList"]);
   });
   test("text starting with two newlines keeps its paragraph", () => {
     expect(parseInline("\n\nx  ")).toEqual([canon(p(t("x"), t("  ")))]);
