@@ -38,16 +38,21 @@ function body(size: number): string {
   return parts.join("\n").slice(0, size).replace(/\n[^\n]*$/, "");
 }
 
-/** The fastest of several runs after two warm-up runs: the machine is shared, and the
- *  minimum is the estimate least disturbed by other load. */
-function time(fn: () => void, runs: number): number {
-  fn();
-  fn();
-  let best = Infinity;
-  for (let r = 0; r < runs; r++) {
-    const t0 = performance.now();
+/** The fastest of several runs after two warm-up runs, for each function; the runs of the
+ *  functions are interleaved so that load from other processes on this shared machine falls on
+ *  all of them alike, and the minimum is the estimate least disturbed by it. */
+function timeAll(fns: (() => void)[], runs: number): number[] {
+  for (const fn of fns) {
     fn();
-    best = Math.min(best, performance.now() - t0);
+    fn();
+  }
+  const best = fns.map(() => Infinity);
+  for (let r = 0; r < runs; r++) {
+    fns.forEach((fn, i) => {
+      const t0 = performance.now();
+      fn();
+      best[i] = Math.min(best[i], performance.now() - t0);
+    });
   }
   return best;
 }
@@ -59,22 +64,19 @@ function row(r: Record<string, unknown>) {
 }
 
 test("markdown dialect speed", () => {
-  const sizes: [string, number, number][] = [["10 KB", 10_000, 30], ["100 KB", 100_000, 9], ["1 MB", 1_000_000, 5]];
+  const sizes: [string, number, number][] = [["10 KB", 10_000, 30], ["100 KB", 100_000, 15], ["1 MB", 1_000_000, 7]];
   const write: Record<string, number> = {};
   let api1m = 0;
   for (const [label, size, runs] of sizes) {
     const text = body(size);
     const node = bodyToNode(text);
     const json = bodyToDoc(text);
-    const tParse = time(() => bodyToNode(text), runs);
-    const tRender = time(() => bodyToHtml(text), runs);
-    const tWrite = time(() => docToBody(node), runs);
+    const [tParse, tRender, tWrite] = timeAll([() => bodyToNode(text), () => bodyToHtml(text), () => docToBody(node)], runs);
     write[label] = tWrite;
     row({ workload: `markdown parse ${label}`, ours: tParse, anchor: tRender, target: "≤ 3x", note: "text to document; anchor: markdown-it render to HTML" });
     row({ workload: `markdown write ${label}`, ours: tWrite, anchor: tRender, target: "info", note: "document to text; anchor: markdown-it render to HTML" });
     if (label === "1 MB") {
-      const tJsonParse = time(() => bodyToDoc(text), runs);
-      const tJsonWrite = time(() => docToBody(json), runs);
+      const [tJsonParse, tJsonWrite] = timeAll([() => bodyToDoc(text), () => docToBody(json)], runs);
       api1m = tJsonParse + tJsonWrite;
       row({ workload: "markdown parse 1 MB to JSON", ours: tJsonParse, anchor: tRender, target: "info", note: "bodyToDoc" });
     }

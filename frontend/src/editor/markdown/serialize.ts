@@ -16,6 +16,7 @@ const DELIMS: Record<string, { md: string; open: string; close: string }> = {
   italic: { md: "*", open: "<em>", close: "</em>" },
   strike: { md: "~~", open: "<s>", close: "</s>" },
 };
+const NO_MARKS: Mark[] = [];
 const PLAIN_MARKS = new Set(["bold", "italic", "strike", "code", "link"]);
 
 function htmlEscape(s: string): string {
@@ -398,14 +399,15 @@ class Writer {
 
     for (let i = 0; i < items.length; i++) {
       const item = items[i];
-      const marks = item.marks.filter((m) => m.type.name !== "code");
+      const hasCode = item.marks.length > 0 && item.marks.some((m) => m.type.name === "code");
+      const marks = hasCode ? item.marks.filter((m) => m.type.name !== "code") : item.marks;
       // close marks that end here (and everything opened inside them)
       let keep = 0;
       while (keep < active.length && active[keep].mark.isInSet(marks) && !active[keep].auto) keep++;
       for (let k = active.length - 1; k >= keep; k--) closeMark(active[k]);
       active.length = keep;
       // open the new ones, longest run first; an autolink innermost
-      const fresh = marks.filter((m) => !active.some((e) => e.mark.eq(m)));
+      const fresh = marks.length > keep ? marks.filter((m) => !active.some((e) => e.mark.eq(m))) : NO_MARKS;
       if (fresh.length) {
         const len = new Map<Mark, number>();
         for (const m of fresh) len.set(m, runLength(items, i, m));
@@ -433,7 +435,7 @@ class Writer {
         parts.push(this.inlineNode(item.node!, ctx));
       } else if (active.length && active[active.length - 1].auto) {
         parts.push(pipes(item.text));
-      } else if (item.marks.some((m) => m.type.name === "code")) {
+      } else if (hasCode) {
         if (plain) parts.push(item.text);
         else parts.push(codeSpan(ctx.cell ? item.text.replace(/\|/g, "\\|") : item.text));
       } else {
@@ -443,8 +445,9 @@ class Writer {
     for (let k = active.length - 1; k >= 0; k--) closeMark(active[k]);
 
     if (!plain) resolveDelims(parts, delims);
-    const text = parts.join("");
+    const text = parts.length === 1 ? parts[0] : parts.join("");
     if (plain) return text;
+    if (!text.includes("\n")) return encodeEdges(ctx.cell ? text : escapeLineStart(text));
     const lines = text.split("\n");
     for (let l = 0; l < lines.length; l++) lines[l] = encodeEdges(ctx.cell ? lines[l] : escapeLineStart(lines[l]));
     return lines.join("\n");
