@@ -490,7 +490,7 @@ class Builder {
           break;
         }
         case "fence": {
-          const lang = (t.info ? md_unescape(t.info).trim().split(/\s+/g)[0] : "") || null;
+          const lang = (t.info ? unescapeInfo(t.info).trim().split(/\s+/g)[0] : "") || null;
           const code = t.content.endsWith("\n") ? t.content.slice(0, -1) : t.content;
           if (lang === "diagram") add([s.nodes.diagram.create({ data: normalizeDiagram(code) })]);
           else add([s.nodes.codeBlock.create({ language: lang }, code ? s.text(code) : null)]);
@@ -626,7 +626,7 @@ function countUnits(run: string): number {
   return run.match(INDENT_UNIT)?.length ?? 0;
 }
 
-function md_unescape(s: string): string {
+function unescapeInfo(s: string): string {
   return s.replace(/\\([!-/:-@[-`{-~])/g, "$1");
 }
 
