@@ -76,6 +76,8 @@ const cases: [string, JSONContent, string][] = [
     '```diagram\n{"v":2,"width":600,"height":420,"grid":true,"nodes":[\n{"id":"a","kind":"rect","x":1,"y":2,"w":120,"h":60,"text":"A","color":"default"},\n' +
     '{"id":"e","kind":"entity","x":5,"y":5,"w":180,"text":"E","color":"blue","fields":[{"name":"id","type":"int","key":"PK"}]}\n' +
     '],"edges":[\n{"id":"e1","from":"a","to":"e","start":"none","end":"arrow","route":"straight","dashed":false,"label":""}\n]}\n```'],
+  ["diagram with an offset and no grid", doc(diagram({ v: 2, width: 800, height: 300, x: 150, grid: false, nodes: [], edges: [] })),
+    '```diagram\n{"v":2,"width":800,"height":300,"x":150,"grid":false,"nodes":[\n],"edges":[\n]}\n```'],
   ["media", doc(media("audio", "assets/a.mp3")), '<div data-media="audio" data-src="assets/a.mp3" class="media-node-html">\n</div>'],
   ["chart", doc(chart({ kind: "pie", title: "T", source: 1, data: { labels: ["a"], series: [{ name: "s", values: [1] }] } })),
     '<div data-chart="pie" data-title="T" data-source="1" data-values="{&quot;labels&quot;:[&quot;a&quot;],&quot;series&quot;:[{&quot;name&quot;:&quot;s&quot;,&quot;values&quot;:[1]}]}" class="chart-node-html">\n</div>'],
