@@ -29,9 +29,12 @@ const TASK_MARKERS: Record<string, boolean> = { "[ ]": false, "[x]": true, "[X]"
 function taskListRule(state: { src: string; tokens: Token[]; Token: new (type: string, tag: string, nesting: number) => Token }): void {
   const tokens = state.tokens;
   if (!/\[[ xX]\]/.test(state.src)) return;
-  for (let i = 2; i < tokens.length; i++) {
+  const lists: Token[] = [];
+  for (let i = 0; i < tokens.length; i++) {
     const inline = tokens[i];
-    if (inline.type !== "inline" || tokens[i - 1].type !== "paragraph_open" || tokens[i - 2].type !== "list_item_open") continue;
+    if (inline.type === "bullet_list_open" || inline.type === "ordered_list_open") lists.push(inline);
+    else if (inline.type === "bullet_list_close" || inline.type === "ordered_list_close") lists.pop();
+    if (i < 2 || inline.type !== "inline" || tokens[i - 1].type !== "paragraph_open" || tokens[i - 2].type !== "list_item_open") continue;
     const children = inline.children;
     if (!children || children.length === 0 || children[0].type !== "text") continue;
     const first = children[0];
@@ -50,13 +53,10 @@ function taskListRule(state: { src: string; tokens: Token[]; Token: new (type: s
     const item = tokens[i - 2];
     item.attrJoin("class", "task-list-item");
     item.meta = { ...(item.meta ?? {}), task: true, checked };
-    for (let j = i - 3; j >= 0; j--) {
-      const t = tokens[j];
-      if ((t.type === "bullet_list_open" || t.type === "ordered_list_open") && t.level === item.level - 1) {
-        if (!t.meta?.task) t.attrJoin("class", "contains-task-list");
-        t.meta = { ...(t.meta ?? {}), task: true };
-        break;
-      }
+    const list = lists[lists.length - 1];
+    if (list) {
+      if (!list.meta?.task) list.attrJoin("class", "contains-task-list");
+      list.meta = { ...(list.meta ?? {}), task: true };
     }
   }
 }

@@ -121,6 +121,7 @@ class Writer {
   private readonly plain: boolean;
   private readonly schema: Schema;
   private domSerializer: DOMSerializer | null = null;
+  private readonly runMemo = new WeakMap<PMNode[], { index: number; run: number; prevRun: number }>();
 
   constructor(schema: Schema, opts: WriteOptions) {
     this.schema = schema;
@@ -251,6 +252,21 @@ class Writer {
     return `![${alt}](${src}${title ? ` "${title}"` : ""})`;
   }
 
+  /** How many lists of the same kind directly precede the node among its siblings. */
+  private listRun(siblings: PMNode[], index: number): number {
+    const memo = this.runMemo.get(siblings);
+    if (memo && memo.index === index - 1) {
+      memo.index = index;
+      memo.run = sameListKind(siblings[index - 1], siblings[index]) ? memo.prevRun + 1 : 0;
+      memo.prevRun = memo.run;
+      return memo.run;
+    }
+    let run = 0;
+    for (let j = index - 1; j >= 0 && sameListKind(siblings[j], siblings[index]); j--) run++;
+    this.runMemo.set(siblings, { index, run, prevRun: run });
+    return run;
+  }
+
   list(n: PMNode, siblings: PMNode[], index: number): string {
     const type = n.type.name;
     if (type === "taskList" && !this.plain) {
@@ -261,13 +277,7 @@ class Writer {
       if (headed) return this.htmlForm(n);
     }
     // consecutive lists of the same kind alternate their markers so they stay apart
-    let run = 0;
-    for (let j = index - 1; j >= 0; j--) {
-      const t = siblings[j].type.name;
-      const same = type === "orderedList" ? t === "orderedList" : t === "bulletList" || t === "taskList";
-      if (!same) break;
-      run++;
-    }
+    const run = this.listRun(siblings, index);
     const items = children(n);
     const tight = type !== "taskList" && !!n.attrs.tight && items.every(canBeTight);
     const start = type === "orderedList" ? Math.max(0, Math.floor(Number(n.attrs.start ?? 1))) : 1;
@@ -509,6 +519,13 @@ class Writer {
   }
 }
 
+function sameListKind(a: PMNode, b: PMNode): boolean {
+  const x = a.type.name;
+  const y = b.type.name;
+  if (y === "orderedList") return x === "orderedList";
+  return (x === "bulletList" || x === "taskList") && (y === "bulletList" || y === "taskList");
+}
+
 function children(n: PMNode): PMNode[] {
   const out: PMNode[] = [];
   n.forEach((c) => out.push(c));
@@ -560,8 +577,16 @@ function canBeTight(item: PMNode): boolean {
   return ok;
 }
 
+const rankCache = new WeakMap<object, number>();
+
+/** The order of a mark type in the schema. */
 function markRank(m: Mark): number {
-  return Object.keys(m.type.schema.marks).indexOf(m.type.name);
+  let rank = rankCache.get(m.type);
+  if (rank === undefined) {
+    rank = Object.keys(m.type.schema.marks).indexOf(m.type.name);
+    rankCache.set(m.type, rank);
+  }
+  return rank;
 }
 
 function runLength(items: Item[], i: number, mark: Mark): number {
