@@ -5,6 +5,12 @@
 //   docToPlainText(json) document or slice content -> clipboard text
 //   parseInline(text)    text inserted into a document (paste) -> nodes (JSON)
 //   bodyExtensions()     the editor schema as TipTap extensions
+//
+// In the editor: bodyExtensions({ replace: [CodeBlockLowlight.configure(...), Table.configure(
+// { resizable: true, cellMinWidth: 60 })] }) keeps the schema while swapping in the editing
+// behaviour; editorProps.clipboardTextSerializer = (slice) => docToPlainText(slice) and
+// clipboardTextParser = (text) => parseInlineSlice(text, view.state.schema). Parsing needs no
+// editor view; raw HTML blocks are read with the page's DOMParser.
 import type { JSONContent } from "@tiptap/core";
 import { Fragment, Node as PMNode, Slice, type Schema } from "@tiptap/pm/model";
 import { bodySchema } from "./schema";
