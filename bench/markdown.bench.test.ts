@@ -64,7 +64,7 @@ function row(r: Record<string, unknown>) {
 }
 
 test("markdown dialect speed", () => {
-  const sizes: [string, number, number][] = [["10 KB", 10_000, 30], ["100 KB", 100_000, 15], ["1 MB", 1_000_000, 7]];
+  const sizes: [string, number, number][] = [["10 KB", 10_000, 30], ["100 KB", 100_000, 25], ["1 MB", 1_000_000, 10]];
   const write: Record<string, number> = {};
   let api1m = 0;
   let doc1m = 0;
@@ -74,7 +74,7 @@ test("markdown dialect speed", () => {
     const json = bodyToDoc(text);
     const [tParse, tRender] = timeAll([() => bodyToNode(text), () => bodyToHtml(text)], runs);
     // writing is timed on its own, away from the garbage the parsers leave behind
-    const [tWrite] = timeAll([() => docToBody(node)], runs);
+    const [tWrite] = timeAll([() => docToBody(node)], runs * 2);
     write[label] = tWrite;
     row({ workload: `markdown parse ${label}`, ours: tParse, anchor: tRender, target: "≤ 3x", note: "text to document; anchor: markdown-it render to HTML" });
     row({ workload: `markdown write ${label}`, ours: tWrite, anchor: tRender, target: "info", note: "document to text; anchor: markdown-it render to HTML" });

@@ -167,6 +167,10 @@ class Builder {
 
   inline(tokens: Token[] | null): Seg[] {
     const s = this.s;
+    if (tokens && tokens.length === 1 && tokens[0].type === "text") {
+      // the common case: one piece of plain text
+      return [tokens[0].content ? [s.text(tokens[0].content)] : []];
+    }
     const segs: Seg[] = [];
     let run: PMNode[] = [];
     const stack: { key: string; mark: Mark | null }[] = [];

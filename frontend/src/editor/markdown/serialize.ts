@@ -349,6 +349,14 @@ class Writer {
   // ---- inline content -------------------------------------------------------------------
 
   inline(block: PMNode, ctx: InlineCtx): string {
+    if (block.childCount === 1 && !this.plain) {
+      // the common case: one piece of unmarked text
+      const only = block.firstChild!;
+      if (only.isText && only.marks.length === 0 && !only.text!.includes("\n")) {
+        const text = escapeText(only.text!, !!ctx.cell);
+        return encodeEdges(ctx.cell ? text : escapeLineStart(text));
+      }
+    }
     const items = this.items(block);
     const parts: string[] = [];
     const delims: Delim[] = [];
