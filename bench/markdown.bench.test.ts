@@ -1,0 +1,91 @@
+// Speed of the page-body dialect: parse and write of generated bodies of 10 KB, 100 KB and
+// 1 MB, against markdown-it rendering the same text to HTML in the same run.
+// Run by bench/extra-markdown.sh (vitest with globals, happy-dom); rows go to $BENCH_OUT.
+import { appendFileSync } from "node:fs";
+import { bodyToDoc, bodyToNode, docToBody, bodyToHtml } from "../frontend/src/editor/markdown/index";
+
+declare const test: (name: string, fn: () => void, timeout?: number) => void;
+
+function section(i: number): string {
+  const n = i % 7;
+  const lines = [
+    `## Section ${i}: notes on item ${i * 7}`,
+    "",
+    `A line of **bold text** and *emphasis* with \`code ${i}\` and a [link](https://example.com/p/${i}).`,
+    `Another line with <u>underline</u> and <mark>highlight</mark> about 3 < 4 & 5 > 2, plus ~~old~~ words.`,
+    "",
+    `&emsp;An indented line number ${i} with a [page link](quillnest://00000000-0000-4000-8000-${String(i).padStart(12, "0")}).`,
+    "",
+  ];
+  if (n === 0) lines.push("- first point", "- second point", "  - nested point", "- third point", "");
+  if (n === 1) lines.push("1. one", "2. two", "3. three", "");
+  if (n === 2) lines.push("```js", `const value${i} = compute(${i});`, "if (value > 3) {", "  log(value);", "}", "```", "");
+  if (n === 3) lines.push("| Name | Count | Note |", "| --- | --- | --- |", `| alpha | ${i} | fine |`, "| beta | 2 | *ok* |", "");
+  if (n === 4) lines.push("> A quoted remark", "> across two lines", "");
+  if (n === 5) lines.push("- [ ] open task", "", "- [x] done task", "", `![picture](assets/pic-${i}.png "320")`, "");
+  if (n === 6) lines.push("Plain words follow here to make the body a little longer than before.", "", "<p></p>", "");
+  return lines.join("\n");
+}
+
+function body(size: number): string {
+  const parts: string[] = [];
+  let len = 0;
+  for (let i = 0; len < size; i++) {
+    const s = section(i);
+    parts.push(s);
+    len += s.length + 1;
+  }
+  return parts.join("\n").slice(0, size).replace(/\n[^\n]*$/, "");
+}
+
+/** The fastest of several runs after two warm-up runs, for each function; the runs of the
+ *  functions are interleaved so that load from other processes on this shared machine falls on
+ *  all of them alike, and the minimum is the estimate least disturbed by it. */
+function timeAll(fns: (() => void)[], runs: number): number[] {
+  for (const fn of fns) {
+    fn();
+    fn();
+  }
+  const best = fns.map(() => Infinity);
+  for (let r = 0; r < runs; r++) {
+    fns.forEach((fn, i) => {
+      const t0 = performance.now();
+      fn();
+      best[i] = Math.min(best[i], performance.now() - t0);
+    });
+  }
+  return best;
+}
+
+function row(r: Record<string, unknown>) {
+  const line = "BENCH " + JSON.stringify({ unit: "ms", ...r });
+  console.log(line);
+  if (process.env.BENCH_OUT) appendFileSync(process.env.BENCH_OUT, line + "\n");
+}
+
+test("markdown dialect speed", () => {
+  const sizes: [string, number, number][] = [["10 KB", 10_000, 30], ["100 KB", 100_000, 25], ["1 MB", 1_000_000, 10]];
+  const write: Record<string, number> = {};
+  let api1m = 0;
+  let doc1m = 0;
+  for (const [label, size, runs] of sizes) {
+    const text = body(size);
+    const node = bodyToNode(text);
+    const json = bodyToDoc(text);
+    const [tParse, tRender] = timeAll([() => bodyToNode(text), () => bodyToHtml(text)], runs);
+    // writing is timed on its own, away from the garbage the parsers leave behind
+    const [tWrite] = timeAll([() => docToBody(node)], runs * 2);
+    write[label] = tWrite;
+    row({ workload: `markdown parse ${label}`, ours: tParse, anchor: tRender, target: "≤ 3x", note: "text to document; anchor: markdown-it render to HTML" });
+    row({ workload: `markdown write ${label}`, ours: tWrite, anchor: tRender, target: "info", note: "document to text; anchor: markdown-it render to HTML" });
+    if (label === "1 MB") {
+      doc1m = tParse + tWrite;
+      const [tJsonParse] = timeAll([() => bodyToDoc(text)], runs);
+      const [tJsonWrite] = timeAll([() => docToBody(json)], runs);
+      api1m = tJsonParse + tJsonWrite;
+    }
+  }
+  row({ workload: "markdown write 1 MB vs 100 KB", ours: write["1 MB"], anchor: write["100 KB"], target: "≤ 12x", note: "linear writing" });
+  row({ workload: "markdown parse+write 1 MB", ours: doc1m, anchor: 1000, target: "≤ 1x", note: "text to ProseMirror document and back; anchor: the 1 s budget" });
+  row({ workload: "markdown parse+write 1 MB via JSON", ours: api1m, anchor: 1000, target: "info", note: "bodyToDoc + docToBody with JSON documents" });
+}, 600_000);

@@ -1,0 +1,739 @@
+// Reading a page body: Markdown text -> ProseMirror document.
+//
+// The text is tokenised by markdown-it (html, linkify, breaks, task lists) and the document is
+// built straight from the tokens, which gives the same document as rendering to HTML and reading
+// that HTML with the schema's rules, without building a DOM for the whole page. Raw HTML blocks
+// (tables and task lists in HTML form, charts, media, shapes, "<p></p>") are read through the
+// schema's HTML rules; inline HTML tags (u, mark, styled spans, variables, br, img) are read
+// here as a small tag stream.
+import MarkdownIt from "markdown-it";
+import type { Token } from "markdown-it/index.js";
+import {
+  DOMParser as PMDOMParser,
+  Fragment,
+  Mark,
+  type Node as PMNode,
+  type NodeType,
+  type Schema,
+} from "@tiptap/pm/model";
+import { bodySchema, isAllowedHref, MAX_INDENT, readImageTitle } from "./schema";
+import { normalizeDiagram } from "./records";
+
+// --- markdown-it --------------------------------------------------------------
+
+const TASK_MARKERS: Record<string, boolean> = { "[ ]": false, "[x]": true, "[X]": true };
+
+/** Turns list items whose paragraph starts with "[ ] ", "[x] " or "[X] " (or is exactly such a
+ *  marker) into task items: a checkbox replaces the marker, the item gets class
+ *  "task-list-item" and its list "contains-task-list". */
+function taskListRule(state: { src: string; tokens: Token[]; Token: new (type: string, tag: string, nesting: number) => Token }): void {
+  const tokens = state.tokens;
+  if (!/\[[ xX]\]/.test(state.src)) return;
+  const lists: Token[] = [];
+  for (let i = 0; i < tokens.length; i++) {
+    const inline = tokens[i];
+    if (inline.type === "bullet_list_open" || inline.type === "ordered_list_open") lists.push(inline);
+    else if (inline.type === "bullet_list_close" || inline.type === "ordered_list_close") lists.pop();
+    if (i < 2 || inline.type !== "inline" || tokens[i - 1].type !== "paragraph_open" || tokens[i - 2].type !== "list_item_open") continue;
+    const children = inline.children;
+    if (!children || children.length === 0 || children[0].type !== "text") continue;
+    const first = children[0];
+    const head = first.content.slice(0, 3);
+    if (!(head in TASK_MARKERS)) continue;
+    const exact = children.length === 1 && first.content === head;
+    const prefixed = first.content.length > 3 && first.content[3] === " ";
+    if (!exact && !prefixed) continue;
+    const checked = TASK_MARKERS[head];
+    first.content = first.content.slice(3).replace(/^[ \t]+/, "");
+    const box = new state.Token("html_inline", "", 0);
+    box.content = `<input class="task-list-item-checkbox" type="checkbox" disabled=""${checked ? ' checked=""' : ""}>`;
+    box.meta = { taskCheckbox: true };
+    children.unshift(box);
+    if (first.content === "") children.splice(1, 1);
+    const item = tokens[i - 2];
+    item.attrJoin("class", "task-list-item");
+    item.meta = { ...(item.meta ?? {}), task: true, checked };
+    const list = lists[lists.length - 1];
+    if (list) {
+      if (!list.meta?.task) list.attrJoin("class", "contains-task-list");
+      list.meta = { ...(list.meta ?? {}), task: true };
+    }
+  }
+}
+
+/** The markdown-it instance of the body dialect (also used to render bodies to HTML). */
+export function createMarkdownIt(): MarkdownIt {
+  const md = new MarkdownIt("default", { html: true, linkify: true, breaks: true, langPrefix: "language-" });
+  md.core.ruler.after("inline", "task_lists", taskListRule as never);
+  return md;
+}
+
+let sharedMd: MarkdownIt | null = null;
+export function markdownIt(): MarkdownIt {
+  if (!sharedMd) sharedMd = createMarkdownIt();
+  return sharedMd;
+}
+
+// --- small HTML helpers -----------------------------------------------------------
+
+const NAMED_ENTITIES: Record<string, string> = { amp: "&", lt: "<", gt: ">", quot: '"', apos: "'", nbsp: "\u00a0" };
+
+function decodeAttr(v: string): string {
+  if (!v.includes("&")) return v;
+  return v.replace(/&(#x[0-9a-fA-F]+|#\d+|[a-zA-Z]+);/g, (all, e: string) => {
+    if (e[0] === "#") {
+      const code = e[1] === "x" || e[1] === "X" ? parseInt(e.slice(2), 16) : parseInt(e.slice(1), 10);
+      return Number.isFinite(code) && code > 0 && code <= 0x10ffff ? String.fromCodePoint(code) : all;
+    }
+    return NAMED_ENTITIES[e] ?? all;
+  });
+}
+
+interface Tag {
+  close: boolean;
+  name: string;
+  attrs: Record<string, string>;
+}
+
+function parseTag(html: string): Tag | null {
+  const m = /^<(\/?)([a-zA-Z][a-zA-Z0-9-]*)([\s\S]*?)\/?>$/.exec(html.trim());
+  if (!m) return null;
+  const attrs: Record<string, string> = {};
+  const re = /([^\s"'=<>`/]+)(?:\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+)))?/g;
+  let a: RegExpExecArray | null;
+  while ((a = re.exec(m[3]))) attrs[a[1].toLowerCase()] = decodeAttr(a[2] ?? a[3] ?? a[4] ?? "");
+  return { close: m[1] === "/", name: m[2].toLowerCase(), attrs };
+}
+
+function styleProp(style: string | undefined, prop: string): string | null {
+  if (!style) return null;
+  for (const part of style.split(";")) {
+    const i = part.indexOf(":");
+    if (i > 0 && part.slice(0, i).trim().toLowerCase() === prop) return part.slice(i + 1).trim().replace(/['"]+/g, "");
+  }
+  return null;
+}
+
+// --- building the document -----------------------------------------------------------
+
+type Seg = PMNode[] | PMNode | null; // a run of inline nodes, a block lifted out of the text, or a dropped block
+
+interface ParaEntry {
+  para: true;
+  attrs: Record<string, unknown> | null;
+  segs: Seg[];
+  nonEmpty: boolean;
+  holdsBlock: boolean;
+}
+
+type Child = PMNode | ParaEntry;
+
+interface Frame {
+  kind: string;
+  attrs: Record<string, unknown> | null;
+  children: Child[];
+  looseParagraph?: boolean; // a list item holding a visible paragraph
+  task?: boolean;
+  checked?: boolean;
+}
+
+function isEntry(c: Child): c is ParaEntry {
+  return (c as ParaEntry).para === true;
+}
+
+export interface ParseOptions {
+  /** Keep an empty paragraph at the end of the document (the editor's invariant). Default true. */
+  trailingParagraph?: boolean;
+}
+
+class Builder {
+  readonly s: Schema;
+  private readonly htmlParser: PMDOMParser;
+
+  constructor(schema: Schema) {
+    this.s = schema;
+    this.htmlParser = PMDOMParser.fromSchema(schema);
+  }
+
+  make(type: NodeType, attrs: Record<string, unknown> | null, children: PMNode[]): PMNode {
+    const frag = Fragment.fromArray(children);
+    // inline content built here always fits a text block
+    if (type.isTextblock && type !== this.s.nodes.codeBlock) return type.create(attrs, frag);
+    if (type.validContent(frag)) return type.create(attrs, frag);
+    return type.createAndFill(attrs, frag) ?? type.create(attrs, frag);
+  }
+
+  // ---- inline content -------------------------------------------------------------
+
+  inline(tokens: Token[] | null): Seg[] {
+    const s = this.s;
+    if (tokens && tokens.length === 1 && tokens[0].type === "text") {
+      // the common case: one piece of plain text
+      return [tokens[0].content ? [s.text(tokens[0].content)] : []];
+    }
+    const segs: Seg[] = [];
+    let run: PMNode[] = [];
+    const stack: { key: string; mark: Mark | null }[] = [];
+    let marks: readonly Mark[] = Mark.none;
+    let capture: { name: string; depth: number } | null = null;
+    const recompute = () => {
+      let set: readonly Mark[] = Mark.none;
+      for (const e of stack) if (e.mark) set = e.mark.addToSet(set);
+      marks = set;
+    };
+    const push = (key: string, mark: Mark | null) => {
+      stack.push({ key, mark });
+      recompute();
+    };
+    const pop = (key: string) => {
+      for (let i = stack.length - 1; i >= 0; i--) {
+        if (stack[i].key === key) {
+          stack.splice(i, 1);
+          recompute();
+          return;
+        }
+      }
+    };
+    const block = (node: PMNode | null) => {
+      if (run.length) segs.push(run);
+      run = [];
+      segs.push(node);
+    };
+    const text = (t: string, extra?: Mark) => {
+      if (!t) return;
+      run.push(s.text(t, extra ? extra.addToSet(marks) : marks));
+    };
+
+    for (const t of tokens ?? []) {
+      if (capture) {
+        if (t.type === "html_inline") {
+          const tag = parseTag(t.content);
+          if (tag && tag.name === "span") capture.depth += tag.close ? -1 : 1;
+          if (capture.depth === 0) {
+            run.push(s.nodes.variable.create({ name: capture.name }, null, marks));
+            capture = null;
+          }
+        }
+        continue;
+      }
+      switch (t.type) {
+        case "text":
+          text(t.content);
+          break;
+        case "softbreak":
+        case "hardbreak":
+          run.push(s.nodes.hardBreak.create());
+          break;
+        case "strong_open":
+          push("strong", s.marks.bold.create());
+          break;
+        case "strong_close":
+          pop("strong");
+          break;
+        case "em_open":
+          push("em", s.marks.italic.create());
+          break;
+        case "em_close":
+          pop("em");
+          break;
+        case "s_open":
+          push("s", s.marks.strike.create());
+          break;
+        case "s_close":
+          pop("s");
+          break;
+        case "code_inline":
+          text(t.content, s.marks.code.create());
+          break;
+        case "link_open": {
+          const href = t.attrGet("href") ?? "";
+          push("a", isAllowedHref(href) ? s.marks.link.create({ href }) : null);
+          break;
+        }
+        case "link_close":
+          pop("a");
+          break;
+        case "image": {
+          const src = t.attrGet("src") ?? "";
+          if (/^data:/i.test(src.trim())) {
+            block(null);
+            break;
+          }
+          const alt = (t.children ?? []).map((c) => c.content).join("");
+          block(s.nodes.image.create({ src, alt: alt || null, title: null, ...readImageTitle(t.attrGet("title")) }));
+          break;
+        }
+        case "html_inline": {
+          if (t.meta?.taskCheckbox) break;
+          const tag = parseTag(t.content);
+          if (!tag) break;
+          const key = "html:" + tag.name;
+          if (tag.close) {
+            pop(key);
+            break;
+          }
+          const a = tag.attrs;
+          switch (tag.name) {
+            case "br":
+              run.push(s.nodes.hardBreak.create());
+              break;
+            case "img": {
+              const src = a.src ?? "";
+              if (!src || /^data:/i.test(src.trim())) {
+                block(null);
+                break;
+              }
+              const layout = readImageTitle(a.title);
+              const sw = /(?:^|;)\s*width\s*:\s*(\d+)/.exec(a.style ?? "");
+              const aw = /^\s*(\d+)/.exec(a.width ?? "");
+              if (sw) layout.width = parseInt(sw[1], 10);
+              else if (aw) layout.width = parseInt(aw[1], 10);
+              const rot = /rotate\(\s*([+-]?[\d.]+)deg\s*\)/.exec(a.style ?? "");
+              if (rot && Number.isFinite(Number(rot[1]))) layout.rotate = Number(rot[1]);
+              block(s.nodes.image.create({ src, alt: a.alt || null, title: null, ...layout }));
+              break;
+            }
+            case "u":
+            case "ins":
+              push(key, s.marks.underline.create());
+              break;
+            case "mark":
+              push(key, s.marks.highlight.create({ color: a["data-color"] || styleProp(a.style, "background-color") || null }));
+              break;
+            case "s":
+            case "del":
+            case "strike":
+              push(key, s.marks.strike.create());
+              break;
+            case "strong":
+            case "b":
+              push(key, s.marks.bold.create());
+              break;
+            case "em":
+            case "i":
+              push(key, s.marks.italic.create());
+              break;
+            case "code":
+              push(key, s.marks.code.create());
+              break;
+            case "a":
+              push(key, a.href !== undefined && isAllowedHref(a.href) ? s.marks.link.create({ href: a.href }) : null);
+              break;
+            case "span":
+              if ("data-variable" in a) {
+                capture = { name: a["data-variable"] || "variable", depth: 1 };
+              } else if ("data-redacted" in a) {
+                push(key, s.marks.redaction.create());
+              } else if (a.style !== undefined) {
+                const color = styleProp(a.style, "color");
+                push(key, color ? s.marks.textStyle.create({ color }) : null);
+              } else {
+                push(key, null);
+              }
+              break;
+            default:
+              break;
+          }
+          break;
+        }
+        default:
+          if (t.content) text(t.content);
+      }
+    }
+    if (capture) run.push(s.nodes.variable.create({ name: capture.name }, null, marks));
+    if (run.length || segs.length === 0) segs.push(run);
+    return segs;
+  }
+
+  /** Text block(s) from inline segments: blocks are lifted out, the text around them split. */
+  lift(type: NodeType, attrs: Record<string, unknown> | null, segs: Seg[]): PMNode[] {
+    const br = this.s.nodes.hardBreak;
+    // a line break at the end of a text block, or next to a block lifted out of it, shows nothing
+    const trim = (run: PMNode[], lead: boolean): PMNode[] => {
+      let a = 0;
+      let b = run.length;
+      while (b > a && run[b - 1].type === br) b--;
+      if (lead) while (a < b && run[a].type === br) a++;
+      return a === 0 && b === run.length ? run : run.slice(a, b);
+    };
+    if (segs.length === 1 && Array.isArray(segs[0])) return [this.make(type, attrs, trim(segs[0], false))];
+    const out: PMNode[] = [];
+    segs.forEach((seg, i) => {
+      if (Array.isArray(seg)) {
+        const run = trim(seg, i > 0);
+        if (run.length) out.push(this.make(type, attrs, run));
+      } else if (seg) out.push(seg);
+    });
+    return out;
+  }
+
+  // ---- raw HTML blocks ----------------------------------------------------------------
+
+  htmlBlock(html: string): PMNode[] {
+    const trimmed = html.trim();
+    if (trimmed === "<p></p>") return [this.s.nodes.paragraph.create()];
+    if (typeof globalThis.DOMParser === "undefined") return [];
+    const dom = new globalThis.DOMParser().parseFromString(`<!DOCTYPE html><html><body>${html}</body></html>`, "text/html");
+    const body = dom.body;
+    fixupHtml(body);
+    dropLayoutWhitespace(body);
+    if (!body.firstChild) return [];
+    const slice = this.htmlParser.parseSlice(body, { preserveWhitespace: true });
+    const out: PMNode[] = [];
+    let inlineRun: PMNode[] = [];
+    const flush = () => {
+      if (inlineRun.length) out.push(this.make(this.s.nodes.paragraph, null, inlineRun));
+      inlineRun = [];
+    };
+    slice.content.forEach((n) => {
+      if (n.isInline) inlineRun.push(n);
+      else {
+        flush();
+        out.push(n);
+      }
+    });
+    flush();
+    return out;
+  }
+
+  // ---- blocks ------------------------------------------------------------------------
+
+  build(tokens: Token[], opts: ParseOptions): PMNode {
+    const s = this.s;
+    const root: Frame = { kind: "doc", attrs: null, children: [] };
+    const frames: Frame[] = [root];
+    const top = () => frames[frames.length - 1];
+    const add = (nodes: PMNode[]) => {
+      const f = top();
+      if (f === root) {
+        for (const n of nodes) {
+          if (n.type === s.nodes.paragraph) root.children.push(entryOf(n));
+          else root.children.push(n);
+        }
+      } else f.children.push(...nodes);
+    };
+    const entryOf = (n: PMNode): ParaEntry => {
+      const run: PMNode[] = [];
+      n.forEach((c) => run.push(c));
+      return { para: true, attrs: n.attrs, segs: [run], nonEmpty: n.childCount > 0, holdsBlock: false };
+    };
+    const open = (kind: string, attrs: Record<string, unknown> | null = null, extra: Partial<Frame> = {}) =>
+      frames.push({ kind, attrs, children: [], ...extra });
+    const nodesOf = (f: Frame): PMNode[] => f.children as PMNode[];
+
+    for (let i = 0; i < tokens.length; i++) {
+      const t = tokens[i];
+      switch (t.type) {
+        case "paragraph_open": {
+          const segs = this.inline(tokens[i + 1]?.children ?? null);
+          i += 2;
+          const f = top();
+          if (!t.hidden && f.kind === "listItem") f.looseParagraph = true;
+          if (f === root) {
+            const holdsBlock = segs.some((sg) => !Array.isArray(sg));
+            const nonEmpty = segs.some((sg) => !Array.isArray(sg) || sg.length > 0);
+            root.children.push({ para: true, attrs: null, segs, nonEmpty, holdsBlock });
+          } else add(this.lift(s.nodes.paragraph, null, segs));
+          break;
+        }
+        case "heading_open": {
+          const segs = this.inline(tokens[i + 1]?.children ?? null);
+          i += 2;
+          add(this.lift(s.nodes.heading, { level: Number(t.tag.slice(1)) || 1 }, segs));
+          break;
+        }
+        case "blockquote_open":
+          open("blockquote");
+          break;
+        case "bullet_list_open":
+        case "ordered_list_open": {
+          const attrs: Record<string, unknown> = {};
+          if (t.type === "ordered_list_open") attrs.start = Number(t.attrGet("start") ?? 1);
+          open(t.meta?.task ? "taskList" : t.type === "ordered_list_open" ? "orderedList" : "bulletList", attrs, {
+            task: !!t.meta?.task,
+          });
+          break;
+        }
+        case "list_item_open":
+          open("listItem", null, { checked: !!t.meta?.checked });
+          break;
+        case "table_open":
+          open("table");
+          break;
+        case "tr_open":
+          open("tableRow");
+          break;
+        case "th_open":
+        case "td_open": {
+          const segs = this.inline(tokens[i + 1]?.children ?? null);
+          i += 2;
+          const cell = t.type === "th_open" ? s.nodes.tableHeader : s.nodes.tableCell;
+          top().children.push(this.make(cell, null, this.lift(s.nodes.paragraph, null, segs)));
+          break;
+        }
+        case "blockquote_close":
+        case "table_close":
+        case "tr_close": {
+          const f = frames.pop()!;
+          add([this.make(s.nodes[f.kind], f.attrs, nodesOf(f))]);
+          break;
+        }
+        case "list_item_close": {
+          const f = frames.pop()!;
+          const list = top();
+          if (f.looseParagraph) list.looseParagraph = true;
+          const type = list.task ? s.nodes.taskItem : s.nodes.listItem;
+          list.children.push(this.make(type, list.task ? { checked: !!f.checked } : null, nodesOf(f)));
+          break;
+        }
+        case "bullet_list_close":
+        case "ordered_list_close": {
+          const f = frames.pop()!;
+          const attrs = f.kind === "taskList" ? null : { ...f.attrs, tight: !f.looseParagraph };
+          add([this.make(s.nodes[f.kind], attrs, nodesOf(f))]);
+          break;
+        }
+        case "fence": {
+          const lang = (t.info ? unescapeInfo(t.info).trim().split(/\s+/g)[0] : "") || null;
+          const code = t.content.endsWith("\n") ? t.content.slice(0, -1) : t.content;
+          if (lang === "diagram") add([s.nodes.diagram.create({ data: normalizeDiagram(code) })]);
+          else add([s.nodes.codeBlock.create({ language: lang }, code ? s.text(code) : null)]);
+          break;
+        }
+        case "code_block": {
+          const code = t.content.endsWith("\n") ? t.content.slice(0, -1) : t.content;
+          add([s.nodes.codeBlock.create({ language: null }, code ? s.text(code) : null)]);
+          break;
+        }
+        case "hr":
+          add([s.nodes.horizontalRule.create()]);
+          break;
+        case "html_block":
+          add(this.htmlBlock(t.content));
+          break;
+        default:
+          break; // thead/tbody wrappers and anything unknown
+      }
+    }
+    while (frames.length > 1) {
+      // unbalanced tokens cannot happen with markdown-it, but never lose content
+      const f = frames.pop()!;
+      top().children.push(...nodesOf(f));
+    }
+    const blocks = this.lineModel(root.children);
+    if (opts.trailingParagraph !== false) {
+      const last = blocks[blocks.length - 1];
+      if (!last || last.type !== s.nodes.paragraph || last.childCount > 0) blocks.push(s.nodes.paragraph.create());
+    }
+    if (blocks.length === 0) blocks.push(s.nodes.paragraph.create());
+    return s.nodes.doc.create(null, blocks);
+  }
+
+  /** The top-level line model: every line is a paragraph, blank lines are empty paragraphs. */
+  lineModel(children: Child[]): PMNode[] {
+    const s = this.s;
+    const simple = (c: Child | undefined): boolean => !!c && isEntry(c) && c.nonEmpty && !c.holdsBlock;
+    const isEmpty = (c: Child | undefined): boolean => !!c && isEntry(c) && !c.nonEmpty;
+    // First pass: a blank line between two lines stands for one empty paragraph.
+    const list: Child[] = [];
+    for (let i = 0; i < children.length; i++) {
+      const c = children[i];
+      list.push(c);
+      if (!simple(c)) continue;
+      let j = i + 1;
+      while (isEmpty(children[j])) j++;
+      if (simple(children[j])) list.push({ para: true, attrs: null, segs: [[]], nonEmpty: false, holdsBlock: false });
+    }
+    if (isEmpty(list[list.length - 1])) list.push({ para: true, attrs: null, segs: [[]], nonEmpty: false, holdsBlock: false });
+    // Second pass: split lines, lift blocks, read indents.
+    const out: PMNode[] = [];
+    for (const c of list) {
+      if (!isEntry(c)) {
+        out.push(c);
+        continue;
+      }
+      if (!c.nonEmpty) {
+        out.push(s.nodes.paragraph.create(c.attrs));
+        continue;
+      }
+      if (c.segs.length === 1 && Array.isArray(c.segs[0])) {
+        const only = c.segs[0] as PMNode[];
+        let breaks = false;
+        for (const n of only) if (n.type === s.nodes.hardBreak) breaks = true;
+        if (!breaks) {
+          out.push(this.indented(c.attrs, only));
+          continue;
+        }
+      }
+      let piece: Seg[] = [];
+      let run: PMNode[] = [];
+      const endPiece = () => {
+        piece.push(run);
+        run = [];
+        if (piece.some((sg) => !Array.isArray(sg))) {
+          for (const sg of piece) {
+            if (!Array.isArray(sg)) {
+              if (sg) out.push(sg);
+            }
+            else if (sg.length) out.push(this.indented(c.attrs, sg));
+          }
+        } else {
+          out.push(this.indented(c.attrs, (piece as PMNode[][]).flat()));
+        }
+        piece = [];
+      };
+      for (const sg of c.segs) {
+        if (!Array.isArray(sg)) {
+          piece.push(run, sg);
+          run = [];
+          continue;
+        }
+        for (const n of sg) {
+          if (n.type === s.nodes.hardBreak) endPiece();
+          else run.push(n);
+        }
+      }
+      endPiece();
+    }
+    return out;
+  }
+
+  /** A top-level paragraph with its indent read from the leading units of its first text. */
+  indented(attrs: Record<string, unknown> | null, inline: PMNode[]): PMNode {
+    const s = this.s;
+    let indent = Number(attrs?.indent ?? 0) || 0;
+    let nodes = inline;
+    if (nodes.length && nodes.some((n) => n.isText && /[\u2003\u00a0\u200b]/.test(n.text!))) {
+      nodes = nodes.slice();
+      const first = nodes[0];
+      if (first.isText) {
+        const m = INDENT_RUN.exec(first.text!);
+        if (m) {
+          indent = Math.min(MAX_INDENT, indent + countUnits(m[0]));
+          const rest = first.text!.slice(m[0].length);
+          if (rest) nodes[0] = s.text(rest, first.marks);
+          else nodes.shift();
+        }
+      }
+      nodes = nodes.map((n) => (n.isText && INNER_UNIT.test(n.text!) ? s.text(n.text!.replace(INNER_UNITS, "\t"), n.marks) : n));
+    }
+    return s.nodes.paragraph.create(indent ? { indent } : null, Fragment.fromArray(nodes));
+  }
+}
+
+const INDENT_RUN = /^(?:\u2003|\u00a0 {1,3}| \u200b \u200b \u200b \u200b)+/;
+const INDENT_UNIT = /\u2003|\u00a0 {1,3}| \u200b \u200b \u200b \u200b/g;
+const INNER_UNIT = /\u00a0 {1,3}| \u200b \u200b \u200b \u200b/;
+const INNER_UNITS = /\u00a0 {1,3}| \u200b \u200b \u200b \u200b/g;
+
+function countUnits(run: string): number {
+  return run.match(INDENT_UNIT)?.length ?? 0;
+}
+
+function unescapeInfo(s: string): string {
+  return s.replace(/\\([!-/:-@[-`{-~])/g, "$1");
+}
+
+/** Fix-ups of HTML given as raw blocks: task-list classes, the newline before the end of a
+ *  code element, and a newline at the start of a text node that follows an element. */
+function fixupHtml(root: HTMLElement): void {
+  for (const list of Array.from(root.querySelectorAll("ul.contains-task-list, ol.contains-task-list"))) {
+    list.setAttribute("data-type", "taskList");
+  }
+  for (const item of Array.from(root.querySelectorAll("li.task-list-item"))) {
+    const box = item.querySelector("input[type=checkbox]");
+    item.setAttribute("data-type", "taskItem");
+    item.setAttribute("data-checked", box && box.hasAttribute("checked") ? "true" : "false");
+    box?.remove();
+    const walker = root.ownerDocument.createTreeWalker(item, 4 /* NodeFilter.SHOW_TEXT */);
+    const first = walker.nextNode();
+    if (first && first.nodeValue) first.nodeValue = first.nodeValue.replace(/^[ \t]+/, "");
+  }
+  for (const code of Array.from(root.querySelectorAll("pre > code"))) {
+    const last = code.lastChild;
+    if (last && last.nodeType === 3 && last.nodeValue?.endsWith("\n")) last.nodeValue = last.nodeValue.slice(0, -1);
+  }
+  const walk = (el: Element) => {
+    for (let c = el.firstChild; c; c = c.nextSibling) {
+      if (c.nodeType === 1) {
+        if ((c as Element).tagName !== "PRE") walk(c as Element);
+      } else if (c.nodeType === 3 && c.previousSibling && c.previousSibling.nodeType === 1 && c.nodeValue?.startsWith("\n")) {
+        c.nodeValue = c.nodeValue.slice(1);
+      }
+    }
+  };
+  walk(root);
+}
+
+const BLOCK_TAGS = new Set(
+  ("ADDRESS ARTICLE ASIDE BLOCKQUOTE CAPTION COL COLGROUP DD DETAILS DIALOG DIV DL DT FIELDSET FIGCAPTION FIGURE FOOTER " +
+    "FORM H1 H2 H3 H4 H5 H6 HEADER HGROUP HR LI MAIN NAV OL P PRE SECTION SUMMARY TABLE TBODY TD TFOOT TH THEAD TR UL " +
+    "SCRIPT STYLE TEMPLATE").split(" "),
+);
+
+const CONTAINER_TAGS = new Set(
+  ("ADDRESS ARTICLE ASIDE BLOCKQUOTE COLGROUP DETAILS DIALOG DIV DL FIELDSET FIGURE FOOTER FORM HEADER HGROUP MAIN NAV OL " +
+    "SECTION TABLE TBODY TFOOT THEAD TR UL").split(" "),
+);
+
+/** Whitespace-only text between block elements of a raw HTML block is layout, not text. */
+function dropLayoutWhitespace(el: Element): void {
+  const container = el.tagName === "BODY" || CONTAINER_TAGS.has(el.tagName);
+  const isBlock = (n: ChildNode | null) => !n || (n.nodeType === 1 && BLOCK_TAGS.has((n as Element).tagName)) || n.nodeType === 8;
+  for (let c = el.firstChild; c; ) {
+    const next = c.nextSibling;
+    if (c.nodeType === 3) {
+      if (container && !/[^ \t\r\n]/.test(c.nodeValue ?? "") && isBlock(c.previousSibling) && isBlock(next)) c.remove();
+    } else if (c.nodeType === 8) {
+      c.remove();
+    } else if (c.nodeType === 1 && (c as Element).tagName !== "PRE") {
+      dropLayoutWhitespace(c as Element);
+    }
+    c = next;
+  }
+}
+
+// --- entry points ------------------------------------------------------------------------
+
+let sharedBuilder: Builder | null = null;
+function builder(): Builder {
+  if (!sharedBuilder) sharedBuilder = new Builder(bodySchema());
+  return sharedBuilder;
+}
+
+/** Body text -> ProseMirror document. */
+export function parseBody(text: string, opts: ParseOptions = {}): PMNode {
+  const tokens = markdownIt().parse(text, {});
+  return builder().build(tokens, opts);
+}
+
+/** Text inserted into an existing document (paste, insert-content): Markdown in inline mode.
+ *  When the first block is a paragraph and the text does not start with two newlines, that
+ *  paragraph is unwrapped and the text's leading whitespace (and, when nothing follows, its
+ *  trailing whitespace) is kept around it. Returns the nodes to insert. */
+export function parseInlineNodes(text: string): PMNode[] {
+  const s = builder().s;
+  const doc = parseBody(text, { trailingParagraph: false });
+  const nodes: PMNode[] = [];
+  doc.forEach((n) => nodes.push(n));
+  if (text.trim() === "") {
+    const blanks = text.replace(/[\r\n]/g, "");
+    return blanks ? [s.text(blanks)] : [];
+  }
+  const first = nodes[0];
+  // blanks around the pasted line are kept; line ends would put a newline into the text
+  const lead = /^\s*/.exec(text)![0].replace(/[\r\n]/g, "");
+  const trail = /\s*$/.exec(text)![0].replace(/[\r\n]/g, "");
+  if (!first || first.type !== s.nodes.paragraph) return nodes;
+  if (text.startsWith("\n\n")) {
+    if (trail && nodes.length === 1) {
+      nodes[0] = first.type.create(first.attrs, first.content.append(Fragment.from(s.text(trail))));
+    }
+    return nodes;
+  }
+  const inline: PMNode[] = [];
+  if (lead) inline.push(s.text(lead));
+  first.forEach((c) => inline.push(c));
+  if (nodes.length === 1 && trail && trail !== text) inline.push(s.text(trail));
+  return [...inline, ...nodes.slice(1)];
+}
