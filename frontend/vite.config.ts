@@ -28,6 +28,8 @@ export default defineConfig({
     outDir: "dist",
     emptyOutDir: true,
     chunkSizeWarningLimit: 4096,
+    // Fonts and images stay files of their own: the page policy loads nothing from data: URLs.
+    assetsInlineLimit: 0,
   },
   test: {
     environment: "happy-dom",
