@@ -92,7 +92,9 @@ export const clearBackground = (slot: "home" | "editor") => invokeCommand<null>(
 export const getAutostart = () => invokeCommand<boolean>("get_autostart");
 export const setAutostart = (enabled: boolean) => invokeCommand<null>("set_autostart", { enabled });
 export const ocrImage = (data: Bytes) => invokeCommand<OcrLine[]>("ocr_image", { data });
-export const savePreferences = (prefs: Record<string, string>) => invokeCommand<null>("save_preferences", { prefs });
+/** Sent with keepalive so that the save on "pagehide" survives the page being left. */
+export const savePreferences = (prefs: Record<string, string>) =>
+  invokeCommand<null>("save_preferences", { prefs }, { keepalive: true });
 export const checkForUpdate = () => invokeCommand<UpdateInfo>("check_for_update");
 export const downloadUpdate = (onProgress: (progress: DownloadProgress) => void) => {
   const channel = new Channel<DownloadProgress>();

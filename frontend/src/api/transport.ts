@@ -29,6 +29,8 @@ export class Channel<T = unknown> {
 export interface InvokeOptions {
   /** Extra request headers (the binary upload's `x-ext`). */
   headers?: Record<string, string>;
+  /** Lets the call finish while the page is being left (small bodies only). */
+  keepalive?: boolean;
 }
 
 export type InvokeArgs = Record<string, unknown> | Uint8Array | ArrayBuffer;
@@ -96,6 +98,7 @@ export async function invokeCommand<T = unknown>(
     body,
     credentials: "same-origin",
     cache: "no-store",
+    keepalive: options.keepalive ?? false,
   });
   const type = response.headers.get("Content-Type") ?? "";
   if (type.includes("application/x-ndjson")) {
