@@ -105,6 +105,9 @@ describe("Shell", { skip: missing ?? false }, () => {
     try {
       const { page, home } = app;
       await ready(page);
+      if (!(await page.evaluate(() => "__QUILLNEST_PREFS__" in window))) {
+        return t.skip("this browser mode does not hand the saved preferences to the page (window.__QUILLNEST_PREFS__), so the page keeps them to itself");
+      }
       const saves = [];
       page.on("request", (request) => {
         if (request.url().endsWith("/__ipc/save_preferences")) saves.push(request.postDataJSON());

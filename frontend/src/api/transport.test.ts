@@ -46,21 +46,25 @@ describe("invokeCommand", () => {
   });
 
   it("delivers channel messages in order before the answer", async () => {
-    mockFetch((_url, init) => {
-      const id = JSON.parse(String(init.body)).onProgress.__channel;
-      const lines = [
-        { channel: id, message: { received: 10, total: 30 } },
-        { channel: id, message: { received: 30, total: 30 } },
-        { ok: null },
-      ];
-      return new Response(lines.map((l) => JSON.stringify(l)).join("\n"), {
-        status: 200,
-        headers: { "Content-Type": "application/x-ndjson" },
+    const requests = mockFetch((_url, init) => {
+      expect(JSON.parse(String(init.body))).toEqual({ onProgress: null });
+      const text = [{ channel: { received: 10, total: 30 } }, { channel: { received: 30, total: 30 } }, { ok: null }]
+        .map((l) => JSON.stringify(l))
+        .join("\n");
+      // Delivered in pieces that split lines, as a network stream may.
+      const bytes = new TextEncoder().encode(text);
+      const body = new ReadableStream<Uint8Array>({
+        start(controller) {
+          for (let i = 0; i < bytes.length; i += 7) controller.enqueue(bytes.slice(i, i + 7));
+          controller.close();
+        },
       });
+      return new Response(body, { status: 200, headers: { "Content-Type": "application/x-ndjson" } });
     });
     const seen: number[] = [];
     await expect(downloadUpdate((p) => seen.push(p.received))).resolves.toBeNull();
     expect(seen).toEqual([10, 30]);
+    expect((requests[0].init.headers as Record<string, string>)["X-Quillnest-Channel"]).toBe("1");
   });
 
   it("rejects a streamed call that ends with an error", async () => {

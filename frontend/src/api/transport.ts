@@ -5,24 +5,21 @@
 //
 // Answers: a 2xx status carries the JSON result. Any other status carries the rejection:
 // a JSON string (the user-facing message), or plain text used as it stands.
-// Commands with a channel argument answer with a stream of JSON lines
-// (`application/x-ndjson`): `{"channel":ID,"message":M}` lines in order, then one final
-// `{"ok":RESULT}` or `{"error":MESSAGE}` line, so every message arrives before the answer.
+// A call with a channel argument sends the header `X-Quillnest-Channel: 1` and the channel
+// as null; it is answered with a stream of JSON lines (`application/x-ndjson`): zero or more
+// `{"channel":MESSAGE}` lines in sending order, then one final `{"ok":RESULT}` or
+// `{"error":MESSAGE}` line, so every message arrives before the answer.
 
 export const INVOKE_HEADER = "X-Quillnest-Invoke";
 
-let nextChannelId = 1;
+export const CHANNEL_HEADER = "X-Quillnest-Channel";
 
 /** A progress channel: messages the host sends during a call reach `onmessage` in order. */
 export class Channel<T = unknown> {
-  readonly id: number;
   onmessage: (message: T) => void = () => {};
-  constructor() {
-    this.id = nextChannelId++;
-  }
-  /** How a channel travels inside the arguments of a call. */
-  toJSON(): { __channel: number } {
-    return { __channel: this.id };
+  /** A channel travels as null; the header tells the host that the call streams. */
+  toJSON(): null {
+    return null;
   }
 }
 
@@ -35,13 +32,10 @@ export interface InvokeOptions {
 
 export type InvokeArgs = Record<string, unknown> | Uint8Array | ArrayBuffer;
 
-function collectChannels(args: InvokeArgs): Map<number, Channel<unknown>> {
-  const found = new Map<number, Channel<unknown>>();
-  if (args instanceof Uint8Array || args instanceof ArrayBuffer) return found;
-  for (const value of Object.values(args)) {
-    if (value instanceof Channel) found.set(value.id, value);
-  }
-  return found;
+function channelOf(args: InvokeArgs): Channel<unknown> | null {
+  if (args instanceof Uint8Array || args instanceof ArrayBuffer) return null;
+  for (const value of Object.values(args)) if (value instanceof Channel) return value;
+  return null;
 }
 
 function rejectionOf(text: string): string {
@@ -57,23 +51,38 @@ function rejectionOf(text: string): string {
   return text;
 }
 
-async function readStream(response: Response, channels: Map<number, Channel<unknown>>): Promise<unknown> {
-  const text = await response.text();
+/** Reads the streamed answer line by line, handing messages to the channel as they come. */
+async function readStream(response: Response, channel: Channel<unknown> | null): Promise<unknown> {
   let settled: { ok: true; value: unknown } | { ok: false; message: string } | null = null;
-  for (const line of text.split("\n")) {
-    if (!line.trim()) continue;
-    const entry = JSON.parse(line) as { channel?: number; message?: unknown; ok?: unknown; error?: unknown };
-    if (typeof entry.channel === "number") {
-      channels.get(entry.channel)?.onmessage(entry.message);
-    } else if ("error" in entry) {
-      settled = { ok: false, message: String(entry.error) };
-    } else if ("ok" in entry) {
-      settled = { ok: true, value: entry.ok };
+  const take = (line: string) => {
+    if (!line.trim()) return;
+    const entry = JSON.parse(line) as { channel?: unknown; ok?: unknown; error?: unknown };
+    if ("channel" in entry) channel?.onmessage(entry.channel);
+    else if ("error" in entry) settled = { ok: false, message: String(entry.error) };
+    else if ("ok" in entry) settled = { ok: true, value: entry.ok };
+  };
+  if (response.body && typeof response.body.getReader === "function") {
+    const reader = response.body.getReader();
+    const decoder = new TextDecoder();
+    let pending = "";
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      pending += decoder.decode(value, { stream: true });
+      let newline: number;
+      while ((newline = pending.indexOf("\n")) >= 0) {
+        take(pending.slice(0, newline));
+        pending = pending.slice(newline + 1);
+      }
     }
+    take(pending + decoder.decode());
+  } else {
+    for (const line of (await response.text()).split("\n")) take(line);
   }
-  if (!settled) throw "The host closed the call without an answer.";
-  if (!settled.ok) throw settled.message;
-  return settled.value;
+  const result = settled as { ok: true; value: unknown } | { ok: false; message: string } | null;
+  if (!result) throw "The host closed the call without an answer.";
+  if (!result.ok) throw result.message;
+  return result.value;
 }
 
 /**
@@ -86,9 +95,11 @@ export async function invokeCommand<T = unknown>(
   options: InvokeOptions = {},
 ): Promise<T> {
   const raw = args instanceof Uint8Array || args instanceof ArrayBuffer;
+  const channel = channelOf(args);
   const headers: Record<string, string> = {
     [INVOKE_HEADER]: "1",
     "Content-Type": raw ? "application/octet-stream" : "application/json",
+    ...(channel ? { [CHANNEL_HEADER]: "1" } : {}),
     ...(options.headers ?? {}),
   };
   const body: BodyInit = raw ? (args instanceof Uint8Array ? new Blob([args as Uint8Array<ArrayBuffer>]) : args) : JSON.stringify(args);
@@ -102,7 +113,7 @@ export async function invokeCommand<T = unknown>(
   });
   const type = response.headers.get("Content-Type") ?? "";
   if (type.includes("application/x-ndjson")) {
-    return (await readStream(response, collectChannels(args))) as T;
+    return (await readStream(response, channel)) as T;
   }
   const text = await response.text();
   if (!response.ok) throw rejectionOf(text);
