@@ -2,6 +2,8 @@
 // end and the host; handlers live in one file per group.
 #include "commands/registry.h"
 
+#include "commands/windows.h"
+
 namespace qn {
 
 CommandSpec raw_command(std::string_view name, CommandKind kind,
@@ -22,10 +24,14 @@ const std::vector<CommandSpec>& command_table() {
         // ---- assets, signatures, backgrounds, storage ----
 
         // ---- export and text recognition ----
+        command<windows_commands::ExportPdfArgs>("export_pdf", K::Async, windows_commands::export_pdf),
 
         // ---- updates ----
 
         // ---- windows, preferences, system ----
+        command<NoArgs>("open_new_window", K::Async, windows_commands::open_new_window),
+        command<NoArgs>("get_autostart", K::Sync, windows_commands::get_autostart),
+        command<windows_commands::SetAutostartArgs>("set_autostart", K::Sync, windows_commands::set_autostart),
     };
     return table;
 }

@@ -32,6 +32,7 @@ struct Request {
     Json args = Json::object();        // JSON arguments (ignored when raw is set)
     std::optional<RawBody> raw;        // the raw-body form of a call
     std::shared_ptr<Channel> channel;  // the progress channel argument, when given
+    std::string window;                // label of the sending window (desktop app), else empty
 };
 
 struct Response {

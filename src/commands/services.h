@@ -6,9 +6,13 @@
 namespace qn {
 
 class Launcher;
+class Autostart;
+class WindowHost;
 
 struct Services {
-    Launcher* launcher = nullptr;  // default handlers and detached programs
+    Launcher* launcher = nullptr;    // default handlers and detached programs
+    Autostart* autostart = nullptr;  // start at sign-in
+    WindowHost* windows = nullptr;   // the desktop app's windows (absent in browser and invoke mode)
     // Further platform services are added here as their commands are built.
 };
 

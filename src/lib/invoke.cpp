@@ -27,7 +27,7 @@ int usage() {
 
 }  // namespace
 
-int run_invoke(int argc, char** argv) {
+int run_invoke(int argc, char** argv, const Services& services) {
     if (argc < 1) return usage();
     Request request;
     request.command = argv[0];
@@ -76,7 +76,7 @@ int run_invoke(int argc, char** argv) {
         std::cerr << "Start-up failed: " << app.error().message() << '\n';
         return 1;
     }
-    Dispatcher dispatcher(*app, Services{});
+    Dispatcher dispatcher(*app, services);
     Response r = dispatcher.call(std::move(request));
     if (!r.ok) {
         std::cerr << r.message << '\n';

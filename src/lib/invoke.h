@@ -5,6 +5,9 @@
 
 namespace qn {
 
-int run_invoke(int argc, char** argv);
+struct Services;
+
+// `services` are the platform services available without a window (the launcher).
+int run_invoke(int argc, char** argv, const Services& services);
 
 }  // namespace qn

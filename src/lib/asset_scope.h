@@ -1,0 +1,47 @@
+// The asset scope: the only local files the page may load through `/__asset/` are those
+// whose canonical path (symlinks resolved) lies inside one of the five media folders —
+// `notes/assets`, `trash/assets` and `backgrounds` under the documents root, and
+// `notes/assets` and `backgrounds` under the application data folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/app_state.h"
+
+namespace qn {
+
+enum class AssetVerdict { Allowed, Forbidden, NotFound };
+
+struct AssetCheck {
+    AssetVerdict verdict = AssetVerdict::Forbidden;
+    std::filesystem::path path;  // the canonical path of an allowed file
+};
+
+class AssetScope {
+public:
+    explicit AssetScope(std::vector<std::filesystem::path> roots);
+    // The five folders of the data paths.
+    static AssetScope for_paths(const DataPaths& paths);
+
+    // Checks a requested absolute path (already percent-decoded). Refused: relative
+    // paths, NUL bytes, `.` or `..` components, names beginning with a dot below a root,
+    // anything whose canonical path is not strictly inside a root, and anything that is
+    // not a regular file. A path inside the scope that does not exist is NotFound.
+    // Any thread (reads the file system).
+    AssetCheck check(std::string_view requested) const;
+
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+
+private:
+    std::vector<std::filesystem::path> roots_;
+};
+
+// Decodes %XX escapes of a URL path segment. Fails (nullopt) on a malformed escape or an
+// encoded NUL. '+' stays '+'.
+std::optional<std::string> percent_decode(std::string_view text);
+
+}  // namespace qn
