@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "notes/index.h"
+
 namespace qn {
 
 namespace fs = std::filesystem;
@@ -19,12 +21,15 @@ Status create_dirs(const fs::path& dir) {
 }  // namespace
 
 Result<std::shared_ptr<AppState>> run_setup(const DataPaths& paths, SetupLog& log) {
-    (void)log;
     QN_CHECK(create_dirs(paths.app_data));
     QN_CHECK(create_dirs(paths.documents_root));
     QN_CHECK(create_dirs(paths.notes()));
-    QN_TRY(Database db, Database::open(paths.index_file()));
-    return std::make_shared<AppState>(paths, std::move(db));
+    // The search index lives in the application data folder and is refilled from the
+    // note files at every start.
+    QN_TRY(notes::NoteIndex index, notes::NoteIndex::open(paths.index_file()));
+    QN_TRY(size_t indexed, index.rebuild(paths.notes(), log.err));
+    log.out << "Indexed " << indexed << " note(s) from " << paths.notes().string() << std::endl;
+    return std::make_shared<AppState>(paths, std::move(index));
 }
 
 }  // namespace qn
