@@ -236,6 +236,25 @@ describe("Home", { skip: missing ?? false }, () => {
       await page.keyboard.press("Control+Shift+D");
       await page.waitForTimeout(150);
       await page.screenshot({ path: join(dir, "home-notebooks-dark.png") });
+      await page.keyboard.press("Control+Shift+D");
+
+      // Back from a page far down the list, Home scrolls to where it was.
+      const list = page.getByTestId("home-list");
+      await list.evaluate((el) => (el.scrollTop = el.scrollHeight));
+      await page.waitForTimeout(150);
+      const last = page.locator('[data-testid="note-card"]').last();
+      const title = await last.getByTestId("card-title").innerText();
+      const offset = await list.evaluate((el) => el.scrollTop);
+      assert.ok(offset > 200, "the list scrolls");
+      await last.click();
+      await page.getByTestId("editor-panel").waitFor();
+      await page.keyboard.press("Escape");
+      await waitForCards(page);
+      await page.waitForTimeout(150);
+      assert.equal(await list.evaluate((el) => el.scrollTop), offset);
+      const card = page.locator('[data-testid="note-card"]', { hasText: title });
+      const [box, area] = [await card.boundingBox(), await list.boundingBox()];
+      assert.ok(box.y >= area.y && box.y + box.height <= area.y + area.height, "the card is in view");
       assert.deepEqual(app.errors, []);
     } finally {
       await app.close();
