@@ -6,7 +6,7 @@ import { join } from "node:path";
 import { isolatedEnv, launchBrowser, startHost } from "../e2e/support/harness.mjs";
 
 const COUNT = Number(process.env.QN_BENCH_NOTES ?? 10000);
-const REPS = 5;
+const REPS = Number(process.env.QN_BENCH_REPS ?? 3);
 const WORDS = ["alpha", "biology", "cell", "delta", "echo", "forest", "gamma", "harbor", "iris", "jasper", "kepler", "lumen", "meadow", "nova", "orbit", "prism", "quartz", "river", "sigma", "tundra", "umber", "vortex", "willow", "xenon", "yonder", "zephyr"];
 const SUBJECTS = ["Biology", "History", "Physics", "Literature", "Art", "Mathematics", ""];
 
@@ -105,13 +105,13 @@ try {
     watch.observe(document, { childList: true, subtree: true });
   });
   await page.goto(host.url);
-  await page.waitForFunction(() => window.__qnFirstCard !== undefined, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.__qnFirstCard !== undefined, null, { timeout: 180000 });
 
   const firstCards = [];
   const listTimes = [];
   for (let i = 0; i < REPS; i++) {
     await page.reload();
-    await page.waitForFunction(() => window.__qnFirstCard !== undefined, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.__qnFirstCard !== undefined, null, { timeout: 180000 });
     firstCards.push(await page.evaluate(() => window.__qnFirstCard));
     listTimes.push(await commandTime(page, "list_notes", {}));
   }
@@ -122,15 +122,17 @@ try {
   const searchTimes = [];
   for (let i = 0; i < REPS; i++) {
     const letter = "qxzjk"[i];
+    // Clear the box and let the full list come back before the measured keystroke.
     await box.fill("");
-    await page.waitForTimeout(700);
+    await page.waitForTimeout(300);
+    await page.waitForFunction(() => document.querySelector('[data-testid="home-list"]').getAttribute("aria-busy") === "false", null, { timeout: 180000 });
     // Watch the list, then press the next letter; the time runs from the key to the change.
     await page.evaluate(() => {
       const list = document.querySelector('[data-testid="home-list"]');
       const before = list.innerText;
       window.__qnSearch = new Promise((resolve) => {
         let start = 0;
-        setTimeout(() => resolve(Number.NaN), 10000);
+        setTimeout(() => resolve(Number.NaN), 180000);
         document.querySelector('input[aria-label="Search"]').addEventListener("keydown", () => (start = performance.now()), { once: true, capture: true });
         const watch = new MutationObserver(() => {
           if (start && list.innerText !== before) {

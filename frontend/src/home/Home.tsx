@@ -84,6 +84,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
   const [loaded, setLoaded] = useState(false);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState("");
+  const [busy, setBusy] = useState(true);
   const [notebooksView, setNotebooksView] = useState(getHomeFolders);
   const [storedMode, setStoredMode] = useState<Grouping>(getHomeView);
   const [openSubject, setOpenSubject] = useState<string | null>(getHomeSubject);
@@ -107,6 +108,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
     const serial = ++loadSerial.current;
     const parsed = parseSearchQuery(text);
     setError("");
+    setBusy(true);
     try {
       const searching = parsed.text !== "" || parsed.tags.length > 0 || parsed.subjects.length > 0;
       let everything: NoteSummary[];
@@ -125,7 +127,10 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
     } catch (reason) {
       if (serial === loadSerial.current) setError(errorText(reason));
     } finally {
-      if (serial === loadSerial.current) setLoading(false);
+      if (serial === loadSerial.current) {
+        setLoading(false);
+        setBusy(false);
+      }
     }
   }, []);
   const reload = useCallback(() => load(queryRef.current), [load]);
@@ -587,7 +592,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
             ))}
           </div>
         )}
-        <div ref={scroller} className="mt-4 min-h-0 flex-1 overflow-y-auto pb-24" data-testid="home-list">
+        <div ref={scroller} className="mt-4 min-h-0 flex-1 overflow-y-auto pb-24" data-testid="home-list" aria-busy={busy}>
           {listContent}
         </div>
         {wide && loaded && (
