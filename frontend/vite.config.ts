@@ -1,16 +1,35 @@
 // Build and unit-test configuration of the front end. The bundle is embedded into the
 // host executable, so every asset is served from the app's own origin.
-import { defineConfig } from "vitest/config";
+import { defineConfig, type Plugin } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { readFileSync, readdirSync } from "node:fs";
+import { resolve } from "node:path";
+
+// The logo files keep their fixed addresses under /img/ in the built bundle
+// (index.html and Home refer to them by name).
+function staticImages(): Plugin {
+  const dir = resolve(import.meta.dirname, "img");
+  return {
+    name: "quillnest-static-images",
+    apply: "build",
+    generateBundle() {
+      for (const name of readdirSync(dir)) {
+        this.emitFile({ type: "asset", fileName: `img/${name}`, source: readFileSync(resolve(dir, name)) });
+      }
+    },
+  };
+}
 
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), staticImages()],
   base: "./",
   build: {
     outDir: "dist",
     emptyOutDir: true,
     chunkSizeWarningLimit: 4096,
+    // Fonts and images stay files of their own: the page policy loads nothing from data: URLs.
+    assetsInlineLimit: 0,
   },
   test: {
     environment: "happy-dom",

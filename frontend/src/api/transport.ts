@@ -1,0 +1,126 @@
+// The bridge to the host. Every command is a relative `POST /__ipc/<command>` carrying the
+// header `X-Quillnest-Invoke: 1` and a JSON body (or raw bytes for the one binary command);
+// stored files load from `GET /__asset/<encoded absolute path>`. The same code runs in the
+// desktop webview and in a browser talking to `quillnest serve`.
+//
+// Answers: a 2xx status carries the JSON result. Any other status carries the rejection:
+// a JSON string (the user-facing message), or plain text used as it stands.
+// A call with a channel argument sends the header `X-Quillnest-Channel: 1` and the channel
+// as null; it is answered with a stream of JSON lines (`application/x-ndjson`): zero or more
+// `{"channel":MESSAGE}` lines in sending order, then one final `{"ok":RESULT}` or
+// `{"error":MESSAGE}` line, so every message arrives before the answer.
+
+export const INVOKE_HEADER = "X-Quillnest-Invoke";
+
+export const CHANNEL_HEADER = "X-Quillnest-Channel";
+
+/** A progress channel: messages the host sends during a call reach `onmessage` in order. */
+export class Channel<T = unknown> {
+  onmessage: (message: T) => void = () => {};
+  /** A channel travels as null; the header tells the host that the call streams. */
+  toJSON(): null {
+    return null;
+  }
+}
+
+export interface InvokeOptions {
+  /** Extra request headers (the binary upload's `x-ext`). */
+  headers?: Record<string, string>;
+  /** Lets the call finish while the page is being left (small bodies only). */
+  keepalive?: boolean;
+}
+
+export type InvokeArgs = Record<string, unknown> | Uint8Array | ArrayBuffer;
+
+function channelOf(args: InvokeArgs): Channel<unknown> | null {
+  if (args instanceof Uint8Array || args instanceof ArrayBuffer) return null;
+  for (const value of Object.values(args)) if (value instanceof Channel) return value;
+  return null;
+}
+
+function rejectionOf(text: string): string {
+  try {
+    const parsed: unknown = JSON.parse(text);
+    if (typeof parsed === "string") return parsed;
+    if (parsed && typeof parsed === "object" && typeof (parsed as { message?: unknown }).message === "string") {
+      return (parsed as { message: string }).message;
+    }
+  } catch {
+    /* not JSON: the text itself is the message */
+  }
+  return text;
+}
+
+/** Reads the streamed answer line by line, handing messages to the channel as they come. */
+async function readStream(response: Response, channel: Channel<unknown> | null): Promise<unknown> {
+  let settled: { ok: true; value: unknown } | { ok: false; message: string } | null = null;
+  const take = (line: string) => {
+    if (!line.trim()) return;
+    const entry = JSON.parse(line) as { channel?: unknown; ok?: unknown; error?: unknown };
+    if ("channel" in entry) channel?.onmessage(entry.channel);
+    else if ("error" in entry) settled = { ok: false, message: String(entry.error) };
+    else if ("ok" in entry) settled = { ok: true, value: entry.ok };
+  };
+  if (response.body && typeof response.body.getReader === "function") {
+    const reader = response.body.getReader();
+    const decoder = new TextDecoder();
+    let pending = "";
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      pending += decoder.decode(value, { stream: true });
+      let newline: number;
+      while ((newline = pending.indexOf("\n")) >= 0) {
+        take(pending.slice(0, newline));
+        pending = pending.slice(newline + 1);
+      }
+    }
+    take(pending + decoder.decode());
+  } else {
+    for (const line of (await response.text()).split("\n")) take(line);
+  }
+  const result = settled as { ok: true; value: unknown } | { ok: false; message: string } | null;
+  if (!result) throw "The host closed the call without an answer.";
+  if (!result.ok) throw result.message;
+  return result.value;
+}
+
+/**
+ * Calls one host command. Resolves with the JSON answer or rejects with the host's
+ * message string; no time-out, retry or wrapping is added.
+ */
+export async function invokeCommand<T = unknown>(
+  command: string,
+  args: InvokeArgs = {},
+  options: InvokeOptions = {},
+): Promise<T> {
+  const raw = args instanceof Uint8Array || args instanceof ArrayBuffer;
+  const channel = channelOf(args);
+  const headers: Record<string, string> = {
+    [INVOKE_HEADER]: "1",
+    "Content-Type": raw ? "application/octet-stream" : "application/json",
+    ...(channel ? { [CHANNEL_HEADER]: "1" } : {}),
+    ...(options.headers ?? {}),
+  };
+  const body: BodyInit = raw ? (args instanceof Uint8Array ? new Blob([args as Uint8Array<ArrayBuffer>]) : args) : JSON.stringify(args);
+  const response = await fetch(`/__ipc/${encodeURIComponent(command)}`, {
+    method: "POST",
+    headers,
+    body,
+    credentials: "same-origin",
+    cache: "no-store",
+    keepalive: options.keepalive ?? false,
+  });
+  const type = response.headers.get("Content-Type") ?? "";
+  if (type.includes("application/x-ndjson")) {
+    return (await readStream(response, channel)) as T;
+  }
+  const text = await response.text();
+  if (!response.ok) throw rejectionOf(text);
+  return (text === "" ? null : JSON.parse(text)) as T;
+}
+
+/** The address under which the page may load an absolute local file. */
+export function assetUrl(absolutePath: string): string {
+  return `/__asset/${encodeURIComponent(absolutePath)}`;
+}
