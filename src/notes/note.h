@@ -149,7 +149,7 @@ std::string new_note_id();
 std::string now_timestamp();
 
 // Small text helpers shared by the note store.
-std::string trim(std::string_view s);           // Unicode white space at both ends
+std::string trim(std::string_view s);  // Unicode white space at both ends
 bool is_valid_utf8(std::string_view s);
 std::string utf8_lossy(std::string_view s);     // invalid sequences become U+FFFD
 std::string unicode_lower(std::string_view s);  // full Unicode lower-casing of UTF-8 text
