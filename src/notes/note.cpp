@@ -20,6 +20,7 @@
 #include <array>
 #include <charconv>
 #include <unordered_set>
+#include <utility>
 
 #include "commands/args.h"
 #include "util/atomic_file.h"
@@ -60,28 +61,38 @@ Json note_to_json(const Note& n) {
 namespace {
 
 // Appends the fourteen keys of a summary in order; the keys are distinct, so they are
-// appended without the look-up an ordered insert would make.
-void fill_summary(Json& j, const NoteSummary& s) {
+// appended without the look-up an ordered insert would make. A summary given as an
+// rvalue gives up its texts instead of copying them.
+template <class S, class T>
+decltype(auto) pass(T& v) {
+    if constexpr (std::is_lvalue_reference_v<S>)
+        return std::as_const(v);
+    else
+        return std::move(v);
+}
+
+template <class S>
+void fill_summary(Json& j, S&& s) {
     auto& obj = j.get_ref<Json::object_t&>();
     obj.reserve(14);
     Json tags(Json::value_t::array);
     auto& arr = tags.get_ref<Json::array_t&>();
     arr.reserve(s.tags.size());
-    for (const auto& t : s.tags) arr.emplace_back(t);
-    obj.emplace_back("id", s.id);
-    obj.emplace_back("title", s.title);
-    obj.emplace_back("subject", s.subject);
+    for (auto& t : s.tags) arr.emplace_back(pass<S>(t));
+    obj.emplace_back("id", pass<S>(s.id));
+    obj.emplace_back("title", pass<S>(s.title));
+    obj.emplace_back("subject", pass<S>(s.subject));
     obj.emplace_back("tags", std::move(tags));
-    obj.emplace_back("kind", s.kind);
-    obj.emplace_back("folder", s.folder);
-    obj.emplace_back("language", s.language);
-    obj.emplace_back("font", s.font);
+    obj.emplace_back("kind", pass<S>(s.kind));
+    obj.emplace_back("folder", pass<S>(s.folder));
+    obj.emplace_back("language", pass<S>(s.language));
+    obj.emplace_back("font", pass<S>(s.font));
     obj.emplace_back("favorite", s.favorite);
     obj.emplace_back("pinned", s.pinned);
     obj.emplace_back("position", s.position);
-    obj.emplace_back("createdAt", s.created_at);
-    obj.emplace_back("updatedAt", s.updated_at);
-    obj.emplace_back("path", s.path);
+    obj.emplace_back("createdAt", pass<S>(s.created_at));
+    obj.emplace_back("updatedAt", pass<S>(s.updated_at));
+    obj.emplace_back("path", pass<S>(s.path));
 }
 
 }  // namespace
@@ -100,6 +111,18 @@ Json summaries_to_json(const std::vector<NoteSummary>& summaries) {
         items.emplace_back(Json::value_t::object);
         fill_summary(items.back(), s);
     }
+    return arr;
+}
+
+Json summaries_to_json(std::vector<NoteSummary>&& summaries) {
+    Json arr(Json::value_t::array);
+    auto& items = arr.get_ref<Json::array_t&>();
+    items.reserve(summaries.size());
+    for (auto& s : summaries) {
+        items.emplace_back(Json::value_t::object);
+        fill_summary(items.back(), std::move(s));
+    }
+    summaries.clear();
     return arr;
 }
 
