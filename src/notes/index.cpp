@@ -102,13 +102,27 @@ std::string tags_to_json(const std::vector<std::string>& tags) {
         for (char ch : t) {
             auto c = static_cast<unsigned char>(ch);
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         out += "\\u00";
@@ -131,8 +145,8 @@ std::string normalize_timestamp(std::string_view text) {
     std::string t = trim(text);
     std::string_view s = t;
     int Y, M, D, h, mi, sec;
-    if (!digits(s, 0, 4, Y) || s.size() < 19 || s[4] != '-' || !digits(s, 5, 2, M) ||
-        s[7] != '-' || !digits(s, 8, 2, D) || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') ||
+    if (!digits(s, 0, 4, Y) || s.size() < 19 || s[4] != '-' || !digits(s, 5, 2, M) || s[7] != '-' ||
+        !digits(s, 8, 2, D) || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') ||
         !digits(s, 11, 2, h) || s[13] != ':' || !digits(s, 14, 2, mi) || s[16] != ':' ||
         !digits(s, 17, 2, sec)) {
         return std::string(text);
@@ -157,8 +171,8 @@ std::string normalize_timestamp(std::string_view text) {
     } else {
         return std::string(text);
     }
-    if (i != s.size() || M < 1 || M > 12 || D < 1 || static_cast<unsigned>(D) > days_in_month(Y, M) ||
-        h > 23 || mi > 59 || sec > 59) {
+    if (i != s.size() || M < 1 || M > 12 || D < 1 ||
+        static_cast<unsigned>(D) > days_in_month(Y, M) || h > 23 || mi > 59 || sec > 59) {
         return std::string(text);
     }
     int64_t secs = days_from_civil(Y, static_cast<unsigned>(M), static_cast<unsigned>(D)) * 86400 +
@@ -333,7 +347,9 @@ Result<Statement*> NoteIndex::fixed(Fixed which) {
     return slot.get();
 }
 
-Status NoteIndex::upsert(const NoteSummary& row) { return upsert_row(row, true); }
+Status NoteIndex::upsert(const NoteSummary& row) {
+    return upsert_row(row, true);
+}
 
 Status NoteIndex::upsert_row(const NoteSummary& row, bool clear_tags) {
     // The row and its tags change together: a savepoint nests inside the rebuild's
@@ -451,9 +467,10 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
         // The secondary indexes are built once after the rows are in, which is much
         // cheaper than keeping them current row by row. The transaction makes this
         // invisible to any other reader.
-        QN_CHECK(db_.exec("DROP INDEX IF EXISTS idx_note_tags_lower; DROP INDEX IF EXISTS "
-                          "idx_note_tags_note; DROP INDEX IF EXISTS idx_notes_subject_lower; "
-                          "DROP INDEX IF EXISTS idx_notes_folder;"));
+        QN_CHECK(
+            db_.exec("DROP INDEX IF EXISTS idx_note_tags_lower; DROP INDEX IF EXISTS "
+                     "idx_note_tags_note; DROP INDEX IF EXISTS idx_notes_subject_lower; "
+                     "DROP INDEX IF EXISTS idx_notes_folder;"));
         for (size_t i = 0; i < rows.size(); ++i) {
             bool repeated = i > 0 && rows[i - 1].id == rows[i].id;
             Status up = upsert_row(rows[i], repeated);
@@ -541,9 +558,10 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
 
     std::string sql = join({"SELECT ", kRowColumns, ", ", rel, " AS rel FROM notes WHERE 1=1"});
     if (!q.empty()) {
-        sql += join({" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE '\\' OR "
-                     "EXISTS ",
-                     kTagLikeSubquery, ")"});
+        sql +=
+            join({" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE '\\' OR "
+                  "EXISTS ",
+                  kTagLikeSubquery, ")"});
         std::string p = "%" + escape_like(q) + "%";
         params.insert(params.end(), {p, p, p});
     }

@@ -36,7 +36,7 @@ std::string normalize_timestamp(std::string_view text);
 std::string escape_like(std::string_view text);
 
 class NoteIndex {
-public:
+  public:
     // Wraps an open connection as it is (no pragmas, no schema).
     explicit NoteIndex(Database db);
     NoteIndex(NoteIndex&&) noexcept = default;
@@ -71,7 +71,7 @@ public:
 
     Database& db() { return db_; }
 
-private:
+  private:
     // The statements every write uses, prepared once.
     enum Fixed { kSavepoint, kRelease, kUpsert, kDeleteTags, kInsertTag, kFixedCount };
     Result<Statement*> fixed(Fixed which);
