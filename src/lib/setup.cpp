@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "notes/index.h"
+#include "trash/trash.h"
 #include "util/atomic_file.h"
 
 namespace qn {
@@ -160,15 +162,21 @@ void migrate_legacy_notes(const DataPaths& paths, SetupLog& log) {
 
 Result<std::shared_ptr<AppState>> run_setup(const DataPaths& paths, SetupLog& log,
                                             std::chrono::system_clock::time_point now) {
-    (void)now;
     QN_CHECK(create_dirs(paths.app_data));
     carry_over_previous_data(paths, log);
     QN_CHECK(create_dirs(paths.documents_root));
     move_to_documents(paths, log);
     QN_CHECK(create_dirs(paths.notes()));
     migrate_legacy_notes(paths, log);
-    QN_TRY(Database db, Database::open(paths.index_file()));
-    return std::make_shared<AppState>(paths, std::move(db));
+    // The search index lives in the application data folder and is refilled from the
+    // note files at every start.
+    QN_TRY(notes::NoteIndex index, notes::NoteIndex::open(paths.index_file()));
+    QN_TRY(size_t indexed, index.rebuild(paths.notes(), log.err));
+    log.out << "Indexed " << indexed << " note(s) from " << paths.notes().string() << '\n';
+    uint64_t swept = trash::sweep_expired_trash(paths.trash(), now);
+    if (swept != 0) log.out << "Deleted " << swept << " expired item(s) from the Recycle Bin.\n";
+    log.out.flush();
+    return std::make_shared<AppState>(paths, std::move(index));
 }
 
 Result<std::shared_ptr<AppState>> run_setup(const DataPaths& paths, SetupLog& log) {

@@ -25,11 +25,7 @@ const std::regex kUuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[
 class AssetsTest : public test::HostTest {
 protected:
     void SetUp() override {
-        auto db = Database::open_memory();
-        ASSERT_TRUE(db->exec("CREATE TABLE notes (id TEXT PRIMARY KEY, path TEXT NOT NULL DEFAULT '', "
-                             "kind TEXT NOT NULL DEFAULT '', folder TEXT NOT NULL DEFAULT '')")
-                        .ok());
-        start(std::move(*db));
+        start_with_index();
     }
     Response raw(const std::string& body, std::map<std::string, std::string> headers) {
         Request r;
@@ -38,11 +34,12 @@ protected:
         return dispatcher_->call(std::move(r));
     }
     void add_row(const std::string& id, const std::string& kind, const std::string& folder) {
-        ASSERT_TRUE(app().db.with([&](Database& db) -> Status {
-            QN_TRY(Statement st, db.prepare("INSERT INTO notes (id, kind, folder) VALUES (?1, ?2, ?3)"));
-            st.bind(1, id).bind(2, kind).bind(3, folder);
-            return st.run();
-        }).ok());
+        notes::NoteSummary row;
+        row.id = id;
+        row.kind = kind;
+        row.folder = folder;
+        row.path = (paths_.notes() / (id + ".md")).string();
+        ASSERT_TRUE(app().db.with_index([&](notes::NoteIndex& index) { return index.upsert(row); }).ok());
     }
 };
 
@@ -201,9 +198,12 @@ TEST_F(AssetsTest, BackgroundsReplaceTheSlotFile) {
 }
 
 TEST_F(AssetsTest, StorageUsageWithEmptyFoldersListsSixZeroCategories) {
-    Json usage = ok("get_storage_usage");
+    test::TempDir empty;
+    DataPaths paths = test::temp_paths(empty);
+    Json usage = assets::to_json(assets::measure_storage(paths, {}));
+    EXPECT_EQ(usage.begin().key(), "total");
     EXPECT_EQ(usage["total"], 0);
-    EXPECT_EQ(usage["path"], paths_.documents_root.string());
+    EXPECT_EQ(usage["path"], paths.documents_root.string());
     std::vector<std::string> ids;
     for (auto& c : usage["categories"]) {
         ids.push_back(c["id"]);
@@ -239,8 +239,6 @@ TEST_F(AssetsTest, StorageUsageSortsAMixedFolderIntoCategories) {
     put(paths_.backgrounds() / "home.png", 4);
     put(paths_.settings_file(), 5);
     put(paths_.documents_root / "graph-layout.json", 6);
-    put(paths_.app_data / "index.sqlite", 8);
-    put(paths_.app_data / "index.sqlite-wal", 9);
 
     Json usage = ok("get_storage_usage");
     std::map<std::string, std::pair<uint64_t, uint64_t>> got;
@@ -250,8 +248,16 @@ TEST_F(AssetsTest, StorageUsageSortsAMixedFolderIntoCategories) {
     EXPECT_EQ(got["images"], std::make_pair(uint64_t{300}, uint64_t{2}));
     EXPECT_EQ(got["media"], std::make_pair(uint64_t{300}, uint64_t{1}));
     EXPECT_EQ(got["trash"], std::make_pair(uint64_t{3016}, uint64_t{2}));
-    EXPECT_EQ(got["other"], std::make_pair(uint64_t{1 + 2 + 3 + 4 + 5 + 6 + 8 + 9}, uint64_t{8}));
-    EXPECT_EQ(usage["total"], 90 + 60 + 300 + 300 + 3016 + 38);
+    uint64_t index_bytes = 0, index_files = 0;
+    for (const char* f : {"index.sqlite", "index.sqlite-wal", "index.sqlite-shm"}) {
+        if (fs::exists(paths_.app_data / f)) {
+            index_bytes += fs::file_size(paths_.app_data / f);
+            ++index_files;
+        }
+    }
+    EXPECT_GE(index_files, 1u);
+    EXPECT_EQ(got["other"], std::make_pair(1 + 2 + 3 + 4 + 5 + 6 + index_bytes, 6 + index_files));
+    EXPECT_EQ(usage["total"], 90 + 60 + 300 + 300 + 3016 + 21 + index_bytes);
 }
 
 }  // namespace

@@ -72,3 +72,29 @@ TEST_F(ExportTest, WithoutDownloadsFolderTheExportSaysSo) {
 
 }  // namespace
 }  // namespace qn
+
+namespace qn {
+namespace {
+
+class ExportNoteTest : public test::HostTest {
+protected:
+    void SetUp() override { start_with_index(); }
+};
+
+TEST_F(ExportNoteTest, ExportNoteCopiesTheStoredFileUnderUniqueNames) {
+    std::string id = ok("save_note", {{"input", {{"title", "Plan: Q1/Q2?"}, {"body", "\nBody\n"}}}})["id"];
+    std::string stored = read_text(paths_.notes() / (id + ".md"));
+    fs::path dl = paths_.downloads;
+    EXPECT_EQ(ok("export_note", {{"id", id}}), (dl / "Plan_ Q1_Q2_.md").string());
+    EXPECT_EQ(ok("export_note", {{"id", id}}), (dl / "Plan_ Q1_Q2_ (1).md").string());
+    EXPECT_EQ(ok("export_note", {{"id", id}}), (dl / "Plan_ Q1_Q2_ (2).md").string());
+    EXPECT_EQ(read_text(dl / "Plan_ Q1_Q2_ (1).md"), stored);
+    EXPECT_EQ(fails("export_note", {{"id", "nope"}}), "Note not found: nope");
+
+    std::string long_title(200, 'L');
+    std::string id2 = ok("save_note", {{"input", {{"title", long_title}}}})["id"];
+    EXPECT_EQ(ok("export_note", {{"id", id2}}), (dl / (std::string(120, 'L') + ".md")).string());
+}
+
+}  // namespace
+}  // namespace qn

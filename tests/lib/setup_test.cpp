@@ -75,7 +75,7 @@ TEST_F(SetupTest, CarryOverCopiesOnceLeavingIndexAndExistingFilesAlone) {
 
     write_text(prev / "later.md", "L");
     auto second = start();
-    EXPECT_EQ(second.first, "");
+    EXPECT_EQ(second.first.find("Carried"), std::string::npos);
     EXPECT_FALSE(fs::exists(paths_.app_data / "later.md"));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/dispatcher.h"
+#include "notes/index.h"
 #include "platform/launcher.h"
 #include "support/temp_dir.h"
 
@@ -41,13 +42,21 @@ inline DataPaths temp_paths(const TempDir& dir) {
 
 class HostTest : public ::testing::Test {
 protected:
-    // `db` is the index connection; tests that need the index schema create it first.
-    void start(Database db) {
+    // A host over an in-memory database without tables.
+    void start(Database db) { start_with(notes::NoteIndex(std::move(db))); }
+    // A host over the search index file in the temporary data folder.
+    void start_with_index() {
+        paths_ = temp_paths(dir_);
+        auto index = notes::NoteIndex::open(paths_.index_file());
+        ASSERT_TRUE(index.ok()) << index.error().message();
+        start_with(std::move(*index));
+    }
+    void start_with(notes::NoteIndex index) {
         paths_ = temp_paths(dir_);
         Services services;
         services.launcher = &launcher_;
         dispatcher_ = std::make_unique<Dispatcher>(
-            std::make_shared<AppState>(paths_, std::move(db)), services, 2);
+            std::make_shared<AppState>(paths_, std::move(index)), services, 2);
     }
     Response call(const std::string& command, Json args = Json::object()) {
         Request r;

@@ -1,0 +1,285 @@
+// Benchmarks of the note store, each with its anchor measured in the same run:
+// - rebuild_index over 10,000 note files vs. reading the same files in a plain loop;
+// - search_notes on 100,000 indexed notes (text; text + tag + subject), p50 and p95,
+//   vs. a bare SELECT with the same LIKE filters (no ranking, no records);
+// - list_notes on 100,000 notes including the JSON answer vs. a bare SELECT of the rows;
+// - save_note p50 and p99 including fsync vs. a plain write + fsync of the same bytes.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "commands/app_state.h"
+#include "common/note_generator.h"
+#include "notes/index.h"
+#include "notes/repository.h"
+#include "util/atomic_file.h"
+#include "util/json.h"
+
+namespace fs = std::filesystem;
+using namespace qn;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double time_ms(const std::function<void()>& fn) {
+    auto start = Clock::now();
+    fn();
+    return ms_since(start);
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
+
+void row(const std::string& workload, double ours, double anchor, const std::string& target,
+         const std::string& note = "") {
+    Json j = {{"workload", workload}, {"ours", ours},   {"anchor", anchor},
+              {"unit", "ms"},         {"target", target}};
+    if (!note.empty()) j["note"] = note;
+    std::cout << "BENCH " << j.dump() << std::endl;
+}
+
+template <class T>
+T must(Result<T> r, const char* what) {
+    if (!r) {
+        std::cerr << what << ": " << r.error().message() << "\n";
+        std::exit(1);
+    }
+    return std::move(*r);
+}
+
+void must(Status s, const char* what) {
+    if (!s) {
+        std::cerr << what << ": " << s.error().message() << "\n";
+        std::exit(1);
+    }
+}
+
+// ---------------------------------------------------------------- rebuild
+
+void bench_rebuild(const fs::path& root) {
+    fs::path notes_dir = root / "rebuild" / "notes";
+    bench::generate_notes(notes_dir, 10000, 1);
+    auto index = must(notes::NoteIndex::open(root / "rebuild" / "index.sqlite"), "open");
+    std::ostringstream sink;
+    size_t bytes = 0;
+    auto anchor_once = [&] {
+        bytes = 0;
+        for (const auto& e : fs::directory_iterator(notes_dir)) {
+            if (e.path().extension() != ".md") continue;
+            bytes += must(read_file(e.path()), "read").size();
+        }
+    };
+    anchor_once();  // warm the page cache
+    std::vector<double> ours, anchor;
+    for (int i = 0; i < 3; ++i) {
+        anchor.push_back(time_ms(anchor_once));
+        ours.push_back(time_ms([&] {
+            size_t n = must(index.rebuild(notes_dir, sink), "rebuild");
+            if (n != 10000) {
+                std::cerr << "rebuild indexed " << n << "\n";
+                std::exit(1);
+            }
+        }));
+    }
+    row("rebuild_index 10k notes", median(ours), median(anchor), "≤ 3x",
+        "anchor: open and read the same files in a loop");
+}
+
+// ---------------------------------------------------------------- 100k index
+
+struct BigIndex {
+    std::shared_ptr<AppState> app;
+    std::vector<notes::Note> notes;
+};
+
+BigIndex make_big_index(const fs::path& root) {
+    DataPaths paths;
+    paths.app_data = root / "big" / "data";
+    paths.documents_root = root / "big" / "docs";
+    fs::create_directories(paths.app_data);
+    fs::create_directories(paths.notes());
+    auto index = must(notes::NoteIndex::open(paths.index_file()), "open");
+    BigIndex big;
+    big.notes = bench::make_notes(100000, 2);
+    must(in_transaction(index.db(),
+                        [&]() -> Status {
+                            for (auto& n : big.notes) {
+                                n.path = paths.notes() / (n.meta.id + ".md");
+                                QN_CHECK(index.upsert(notes::summary_of(n)));
+                            }
+                            return {};
+                        }),
+         "fill");
+    big.app = std::make_shared<AppState>(paths, std::move(index));
+    return big;
+}
+
+// Steps through every row of a statement, reading each column as the records do.
+size_t step_all(Statement& st, int columns) {
+    size_t rows = 0, sink = 0;
+    for (;;) {
+        auto more = st.step();
+        if (!more || !*more) break;
+        for (int c = 0; c < columns; ++c) sink += st.text(c).size();
+        ++rows;
+    }
+    (void)st.reset();
+    return rows + (sink == 0 ? 0 : 0);
+}
+
+void bench_search(BigIndex& big) {
+    const std::string cols =
+        "id, path, title, subject, tags_json, language, font, favorite, created_at, updated_at, "
+        "kind, folder, pinned, position";
+    const std::string text_filter =
+        "(title_lower LIKE ?1 ESCAPE '\\' OR subject_lower LIKE ?1 ESCAPE '\\' OR EXISTS (SELECT "
+        "1 FROM note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower LIKE ?1 ESCAPE '\\'))";
+    auto bare_text = must(
+        big.app->db.with([&](Database& db) {
+            return db.prepare("SELECT " + cols + " FROM notes WHERE " + text_filter);
+        }),
+        "prepare");
+    auto bare_all = must(big.app->db.with([&](Database& db) {
+                             return db.prepare(
+                                 "SELECT " + cols + " FROM notes WHERE " + text_filter +
+                                 " AND subject_lower LIKE ?2 ESCAPE '\\' AND EXISTS (SELECT 1 FROM "
+                                 "note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower LIKE "
+                                 "?3 ESCAPE '\\')");
+                         }),
+                         "prepare");
+
+    std::vector<double> ours_text, anchor_text, ours_all, anchor_all;
+    size_t vocab = bench::vocabulary_size();
+    for (size_t i = 0; i < 40; ++i) {
+        std::string q = bench::vocabulary_word(i * 7 % vocab).substr(0, 4);
+        std::string tag = bench::vocabulary_word(i * 11 % vocab);
+        std::string subject = bench::vocabulary_word(i * 13 % vocab);
+        ours_text.push_back(time_ms([&] {
+            auto rows = must(notes::search_notes(*big.app, q, {}, {}), "search");
+            auto text = to_json_text(notes::summaries_to_json(rows));
+        }));
+        anchor_text.push_back(time_ms([&] {
+            (void)big.app->db.with([&](Database&) -> Status {
+                bare_text.bind(1, "%" + q + "%");
+                step_all(bare_text, 14);
+                return {};
+            });
+        }));
+        ours_all.push_back(time_ms([&] {
+            auto rows = must(notes::search_notes(*big.app, q, {tag}, {subject}), "search");
+            auto text = to_json_text(notes::summaries_to_json(rows));
+        }));
+        anchor_all.push_back(time_ms([&] {
+            (void)big.app->db.with([&](Database&) -> Status {
+                bare_all.bind(1, "%" + q + "%").bind(2, "%" + subject + "%").bind(3, "%" + tag + "%");
+                step_all(bare_all, 14);
+                return {};
+            });
+        }));
+    }
+    const std::string note = "anchor: bare SELECT with the same LIKE filters over the same table";
+    row("search_notes text p50 (100k)", median(ours_text), median(anchor_text), "≤ 1.5x", note);
+    row("search_notes text p95 (100k)", percentile(ours_text, 0.95),
+        percentile(anchor_text, 0.95), "≤ 1.5x, ≤ 50 ms", note);
+    row("search_notes text+tag+subject p50 (100k)", median(ours_all), median(anchor_all),
+        "≤ 1.5x", note);
+    row("search_notes text+tag+subject p95 (100k)", percentile(ours_all, 0.95),
+        percentile(anchor_all, 0.95), "≤ 1.5x, ≤ 50 ms", note);
+}
+
+void bench_list(BigIndex& big) {
+    auto bare = must(big.app->db.with([&](Database& db) {
+                         return db.prepare(
+                             "SELECT id, path, title, subject, tags_json, language, font, "
+                             "favorite, created_at, updated_at, kind, folder, pinned, position "
+                             "FROM notes");
+                     }),
+                     "prepare");
+    std::vector<double> ours, anchor;
+    for (int i = 0; i < 5; ++i) {
+        ours.push_back(time_ms([&] {
+            auto rows = must(notes::list_notes(*big.app), "list");
+            auto text = to_json_text(notes::summaries_to_json(rows));
+            if (rows.size() != 100000) std::exit(1);
+        }));
+        anchor.push_back(time_ms([&] {
+            (void)big.app->db.with([&](Database&) -> Status {
+                step_all(bare, 14);
+                return {};
+            });
+        }));
+    }
+    row("list_notes 100k with JSON", median(ours), median(anchor), "≤ 2x",
+        "anchor: bare SELECT of the same rows");
+}
+
+// ---------------------------------------------------------------- save
+
+void bench_save(BigIndex& big, const fs::path& root) {
+    std::vector<double> ours, anchor;
+    std::vector<std::string> ids;
+    fs::path plain = root / "plain.md";
+    for (int i = 0; i < 150; ++i) {
+        const notes::Note& src = big.notes[static_cast<size_t>(i) * 31];
+        notes::NoteInput in;
+        in.title = src.meta.title;
+        in.subject = src.meta.subject;
+        in.tags = src.meta.tags;
+        in.body = src.body;
+        if (i % 2 == 1) in.id = ids.back();
+        notes::Note saved_note;
+        ours.push_back(time_ms([&] {
+            auto saved = must(notes::save_note(*big.app, in), "save");
+            saved_note = std::move(saved);
+        }));
+        if (!in.id) ids.push_back(saved_note.meta.id);
+        std::string bytes = *notes::serialize_note(saved_note.meta, saved_note.body);
+        anchor.push_back(time_ms([&] {
+            int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) < 0 || ::fsync(fd) != 0) {
+                std::exit(1);
+            }
+            ::close(fd);
+        }));
+    }
+    const std::string note = "anchor: one write + fsync of the same bytes";
+    row("save_note p50", median(ours), median(anchor), "report", note);
+    row("save_note p99", percentile(ours, 0.99), percentile(anchor, 0.99), "report", note);
+}
+
+}  // namespace
+
+int main() {
+    std::string tmpl = (fs::temp_directory_path() / "qn-bench-notes-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return 1;
+    fs::path root = tmpl;
+    auto t0 = Clock::now();
+    bench_rebuild(root);
+    std::cerr << "rebuild done after " << ms_since(t0) / 1000 << " s\n";
+    BigIndex big = make_big_index(root);
+    std::cerr << "100k index filled after " << ms_since(t0) / 1000 << " s\n";
+    bench_search(big);
+    bench_list(big);
+    bench_save(big, root);
+    std::cerr << "done after " << ms_since(t0) / 1000 << " s\n";
+    big.app.reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return 0;
+}

@@ -1,0 +1,77 @@
+// Handlers of the page and notebook commands over the note repository.
+#include "commands/notes.h"
+
+#include <iostream>
+
+#include "notes/repository.h"
+
+namespace qn::notes_commands {
+
+namespace repo = qn::notes;
+
+Result<Json> get_note(CommandContext& ctx, IdArgs a) {
+    QN_TRY(auto note, repo::get_note(ctx.app, a.id));
+    return repo::note_to_json(note);
+}
+
+Result<Json> save_note(CommandContext& ctx, SaveNoteArgs a) {
+    QN_TRY(auto note, repo::save_note(ctx.app, a.input));
+    return repo::note_to_json(note);
+}
+
+Result<Json> list_notes(CommandContext& ctx, NoArgs) {
+    QN_TRY(auto rows, repo::list_notes(ctx.app));
+    return repo::summaries_to_json(rows);
+}
+
+Result<Json> search_notes(CommandContext& ctx, SearchNotesArgs a) {
+    QN_TRY(auto rows, repo::search_notes(ctx.app, a.text, a.tags, a.subjects));
+    return repo::summaries_to_json(rows);
+}
+
+Result<Json> rename_note(CommandContext& ctx, RenameNoteArgs a) {
+    QN_TRY(auto row, repo::rename_note(ctx.app, a.id, a.title));
+    return repo::summary_to_json(row);
+}
+
+Result<Json> set_pinned(CommandContext& ctx, SetPinnedArgs a) {
+    QN_TRY(auto row, repo::set_pinned(ctx.app, a.id, a.pinned));
+    return repo::summary_to_json(row);
+}
+
+Result<Json> set_favorite(CommandContext& ctx, SetFavoriteArgs a) {
+    QN_TRY(auto row, repo::set_favorite(ctx.app, a.id, a.favorite));
+    return repo::summary_to_json(row);
+}
+
+Result<Json> set_view_state(CommandContext& ctx, SetViewStateArgs a) {
+    QN_CHECK(repo::set_view_state(ctx.app, a.id, a.wrap, a.preview, a.sidebar, a.cursor));
+    return Json(nullptr);
+}
+
+Result<Json> list_folder_pages(CommandContext& ctx, FolderArgs a) {
+    QN_TRY(auto rows, repo::list_folder_pages(ctx.app, a.folder));
+    return repo::summaries_to_json(rows);
+}
+
+Result<Json> set_page_order(CommandContext& ctx, SetPageOrderArgs a) {
+    QN_CHECK(repo::set_page_order(ctx.app, a.folder, a.ids));
+    return Json(nullptr);
+}
+
+Result<Json> set_folder_page(CommandContext& ctx, SetFolderPageArgs a) {
+    QN_CHECK(repo::set_folder_page(ctx.app, a.id, a.page));
+    return Json(nullptr);
+}
+
+Result<Json> get_subjects(CommandContext& ctx, NoArgs) {
+    QN_TRY(auto subjects, repo::get_subjects(ctx.app));
+    return Json(subjects);
+}
+
+Result<Json> rebuild_index_command(CommandContext& ctx, NoArgs) {
+    QN_TRY(size_t count, repo::rebuild_index(ctx.app, std::cerr));
+    return Json(count);
+}
+
+}  // namespace qn::notes_commands

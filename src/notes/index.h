@@ -1,0 +1,82 @@
+// The search index: `index.sqlite` in the application data folder, a cache of the
+// frontmatter of every note file so that lists, searches, subjects and notebook pages
+// need no file reads. It is rebuilt from the note files at every start and kept current
+// by every command that writes a note. A NoteIndex owns the one connection and its
+// prepared statements; callers use it only under the database lock (DbLock), so every
+// function runs on whichever thread holds that lock.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "notes/note.h"
+#include "util/error.h"
+#include "util/sqlite.h"
+
+namespace qn::notes {
+
+// The index row of a note: its fields, the absolute path of its file and both
+// timestamps normalised (see normalize_timestamp).
+NoteSummary summary_of(const Note& note);
+
+// An RFC 3339 date-time (date and time separated by "T", "t" or a blank, optional
+// fraction, "Z" or a numeric offset; surrounding blanks allowed) becomes the same instant
+// in UTC as "YYYY-MM-DDTHH:MM:SSZ"; any other text is returned exactly as it was.
+std::string normalize_timestamp(std::string_view text);
+
+// The value of a LIKE pattern with backslash as the escape character: each backslash,
+// `%` and `_` is escaped, so user text only ever matches itself.
+std::string escape_like(std::string_view text);
+
+class NoteIndex {
+public:
+    // Wraps an open connection as it is (no pragmas, no schema).
+    explicit NoteIndex(Database db);
+    NoteIndex(NoteIndex&&) noexcept = default;
+    NoteIndex& operator=(NoteIndex&&) noexcept = default;
+
+    // Opens or creates the database file with a busy time-out of 5000 ms, WAL journal and
+    // foreign keys, then applies the schema and its migrations.
+    static Result<NoteIndex> open(const std::filesystem::path& file);
+    // The schema (tables and indexes, IF NOT EXISTS) and the column migrations.
+    Status apply_schema();
+
+    // Writes one row and its tags.
+    Status upsert(const NoteSummary& row);
+    // Removes a note's row and its tags.
+    Status remove(std::string_view id);
+    // The indexed path of a note; nullopt when the note is not in the index.
+    Result<std::optional<std::string>> lookup_path(std::string_view id);
+    // Empties the index and fills it from the `.md` files directly inside `notes_dir`,
+    // in one transaction. Files that cannot be read, parsed or indexed are reported on
+    // `err` and left out. Answers the number of notes indexed.
+    Result<size_t> rebuild(const std::filesystem::path& notes_dir, std::ostream& err);
+    // Notes whose title, subject or a tag contains `text` and that match every subject
+    // and tag (by substring, ignoring case), best match first. With no terms at all,
+    // every note: favorites first, then newest first.
+    Result<std::vector<NoteSummary>> search(std::string_view text,
+                                            const std::vector<std::string>& tags,
+                                            const std::vector<std::string>& subjects);
+    // The distinct non-empty subjects, ignoring case in the order.
+    Result<std::vector<std::string>> subjects();
+    // The pages of a notebook in page order.
+    Result<std::vector<NoteSummary>> folder_pages(std::string_view folder);
+
+    Database& db() { return db_; }
+
+private:
+    // A prepared statement for `sql`, kept for the connection's lifetime, reset and ready.
+    Result<Statement*> prepared(const std::string& sql);
+    Result<std::vector<NoteSummary>> read_rows(Statement& stmt);
+
+    Database db_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+};
+
+}  // namespace qn::notes

@@ -1,0 +1,157 @@
+// The note file format: one UTF-8 Markdown file per page or notebook, a YAML frontmatter
+// block between two `---` lines followed by the body. This header holds the records the
+// commands exchange about notes (`Note`, `NoteSummary`, `NoteInput`), their JSON forms in
+// their fixed key orders, and the parse and write algorithms of a note file. Everything
+// here is pure or touches one file; all functions run on any thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/error.h"
+#include "util/json.h"
+
+namespace qn {
+class ArgReader;
+}
+
+namespace qn::notes {
+
+// The eighteen frontmatter fields with their defaults (a key absent from the file reads
+// as the default).
+struct Frontmatter {
+    std::string id;
+    std::string title = "Untitled";
+    std::string subject;
+    std::vector<std::string> tags;
+    std::string kind;
+    std::string folder;
+    std::string language = "en";
+    std::string font = "Inter";
+    bool favorite = false;
+    bool pinned = false;
+    int64_t position = 0;
+    bool wrap = false;
+    bool preview = false;
+    std::string sidebar;
+    uint64_t cursor = 0;
+    std::string last_page;
+    std::string created_at;
+    std::string updated_at;
+
+    bool operator==(const Frontmatter&) const = default;
+};
+
+// The kind that marks a notebook.
+inline constexpr std::string_view kFolderKind = "folder";
+
+// The full record of one note: its frontmatter, its body exactly as stored and the
+// absolute path of its file.
+struct Note {
+    Frontmatter meta;
+    std::string body;
+    std::filesystem::path path;
+
+    bool is_notebook() const { return meta.kind == kFolderKind; }
+};
+
+// One row of the search index: the note without body and view state.
+struct NoteSummary {
+    std::string id;
+    std::string title;
+    std::string subject;
+    std::vector<std::string> tags;
+    std::string kind;
+    std::string folder;
+    std::string language = "en";
+    std::string font = "Inter";
+    bool favorite = false;
+    bool pinned = false;
+    int64_t position = 0;
+    std::string created_at;
+    std::string updated_at;
+    std::string path;
+
+    bool operator==(const NoteSummary&) const = default;
+};
+
+// The `input` argument of save_note; every key but `title` may be omitted.
+struct NoteInput {
+    std::optional<std::string> id;
+    std::string title;
+    std::string subject;
+    std::vector<std::string> tags;
+    std::string kind;
+    std::string folder;
+    std::string language = "en";
+    std::string font = "Inter";
+    bool favorite = false;
+    bool wrap = false;
+    bool preview = false;
+    std::string sidebar;
+    uint64_t cursor = 0;
+    std::string body;
+
+    // Reads the record from a command's nested argument object (throws ArgError).
+    static NoteInput decode(const ArgReader& reader);
+};
+
+// JSON forms, keys in their fixed orders (twenty for Note, fourteen for NoteSummary).
+Json note_to_json(const Note& note);
+Json summary_to_json(const NoteSummary& summary);
+Json summaries_to_json(const std::vector<NoteSummary>& summaries);
+
+// Text of a path for the records; bytes that are not UTF-8 become U+FFFD.
+std::string path_text(const std::filesystem::path& path);
+
+// Parses the text of a note file. `path` only fills the record's path.
+Result<Note> parse_note(std::string_view text, const std::filesystem::path& path);
+
+// Parses only the YAML of a frontmatter block (an empty or blank text is an empty mapping).
+Result<Frontmatter> parse_frontmatter(std::string_view yaml);
+
+namespace detail {
+// The two readers behind parse_frontmatter: the YAML reader for any text, and the direct
+// reader of the forms write_frontmatter produces (nullopt for anything else).
+Result<Frontmatter> parse_frontmatter_yaml(std::string_view yaml);
+std::optional<Frontmatter> parse_frontmatter_fast(std::string_view yaml);
+}  // namespace detail
+
+// The YAML block of the frontmatter fields in their order, omitting the optional ones
+// that hold their defaults. Ends with a newline.
+std::string write_frontmatter(const Frontmatter& meta);
+
+// The whole file text for a frontmatter and a body.
+Result<std::string> serialize_note(const Frontmatter& meta, std::string_view body);
+
+// The trimmed title, or Validation "Title is required." / "Title cannot contain the
+// characters '#' or '$'.".
+Result<std::string> validate_title(std::string_view title);
+
+// notes_dir / (id + ".md"); an id that would not name a file directly inside the notes
+// folder (containing '/', '\' or ':', or "." or "..") is Validation "Invalid file path.".
+Result<std::filesystem::path> note_file_path(const std::filesystem::path& notes_dir,
+                                             std::string_view id);
+
+// Reads a whole file as UTF-8 text (Io on failure or invalid UTF-8) and parses it.
+Result<Note> read_note(const std::filesystem::path& path);
+
+// Writes a note to `path` through an atomic replacement.
+Status write_note(const std::filesystem::path& path, const Frontmatter& meta,
+                  std::string_view body);
+
+// A fresh note id (random version-4 UUID) and the current timestamp.
+std::string new_note_id();
+std::string now_timestamp();
+
+// Small text helpers shared by the note store.
+std::string trim(std::string_view s);           // Unicode white space at both ends
+bool is_valid_utf8(std::string_view s);
+std::string utf8_lossy(std::string_view s);     // invalid sequences become U+FFFD
+std::string unicode_lower(std::string_view s);  // full Unicode lower-casing of UTF-8 text
+
+}  // namespace qn::notes

@@ -1,0 +1,85 @@
+// `quillnest invoke` end to end with the note commands: the real executable in an
+// isolated home; stdout carries only the answer, failures exit 1 with the message on
+// stderr.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "util/json.h"
+
+extern char** environ;
+
+namespace qn {
+namespace {
+
+struct Outcome {
+    int exit_code;
+    std::string out, err;
+};
+
+Outcome invoke(const test::TempDir& home, const std::vector<std::string>& args) {
+    std::vector<std::string> argv_s = {QN_EXECUTABLE, "invoke"};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_s) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> env_s = {
+        "HOME=" + home.path().string(),
+        "XDG_DATA_HOME=" + (home / ".local/share").string(),
+        "XDG_CONFIG_HOME=" + (home / ".config").string(),
+        "PATH=/usr/bin:/bin",
+    };
+    std::vector<char*> envp;
+    for (auto& e : env_s) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    auto out_path = home / "stdout.txt", err_path = home / "stderr.txt";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return {-1, "", "spawn failed"};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_text(out_path),
+            test::read_text(err_path)};
+}
+
+TEST(InvokeNotes, SaveThenGetAndAnError) {
+    test::TempDir home;
+    test::write_text(home / ".config/user-dirs.dirs",
+                     "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n");
+
+    Outcome saved = invoke(home, {"save_note", R"({"input":{"title":"From the shell","tags":["#cli"],"body":"hi"}})"});
+    ASSERT_EQ(saved.exit_code, 0) << saved.err;
+    EXPECT_NE(saved.err.find("Indexed 0 note(s) from "), std::string::npos) << saved.err;
+    ASSERT_FALSE(saved.out.empty());
+    EXPECT_EQ(saved.out.back(), '\n');
+    auto note = parse_json_strict(saved.out);
+    ASSERT_TRUE(note.ok()) << saved.out;
+    std::string id = (*note)["id"];
+    EXPECT_EQ((*note)["tags"], Json({"cli"}));
+    EXPECT_EQ((*note)["path"], (home / "Documents/Quillnest/notes" / (id + ".md")).string());
+
+    Outcome got = invoke(home, {"get_note", Json{{"id", id}}.dump()});
+    ASSERT_EQ(got.exit_code, 0) << got.err;
+    EXPECT_NE(got.err.find("Indexed 1 note(s) from "), std::string::npos) << got.err;
+    auto again = parse_json_strict(got.out);
+    ASSERT_TRUE(again.ok()) << got.out;
+    EXPECT_EQ(*again, *note);
+
+    Outcome missing = invoke(home, {"get_note", R"({"id":"nope"})"});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("Note not found: nope\n"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace qn
