@@ -1,8 +1,8 @@
 // Desktop platform benchmarks, each against an anchor measured in the same run:
 //  - process start to the first page load of the real app (empty data folder) vs. a bare
 //    WebKitGTK window of the same size loading a static page (this program, --anchor-window);
-//  - command round trip through the quillnest:// scheme from the page vs. the same command
-//    called in-process on the dispatcher;
+//  - command round trip (list_notes on 1,000 notes) through the quillnest:// scheme from the
+//    page vs. the same command called in-process on the dispatcher;
 //  - loading a 50 MB asset through the scheme into the page vs. reading it from disk.
 // Starts its own Xvfb when there is no display. Prints "BENCH {json}" rows.
 #include <gtk/gtk.h>
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "commands/dispatcher.h"
+#include "common/note_generator.h"
 #include "lib/locations.h"
 #include "lib/setup.h"
 #include "util/json.h"
@@ -214,8 +215,9 @@ int main(int argc, char** argv) {
 
     // 2 and 3. Command round trip and a 50 MB asset, through the scheme and in-process.
     Home home("ipc");
-    const std::string command = "get_assets_dir";
-    const int calls = 300;
+    const std::string command = "list_notes";
+    const int calls = 100;
+    qn::bench::generate_notes(home.root / "Documents/Quillnest/notes", 1000, 42);
     fs::path assets = home.root / "Documents/Quillnest/notes/assets";
     fs::create_directories(assets);
     fs::path big = assets / "big.mp4";
@@ -250,9 +252,9 @@ int main(int argc, char** argv) {
         }
         double in_process = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / calls;
         if (r.count("ipc_ms_per_call") && r["ipc_ms_per_call"].rfind("ERROR", 0) != 0)
-            row("desktop: command round trip (" + command + ") via the scheme, per call",
-                std::stod(r["ipc_ms_per_call"]), in_process, "≤ +1 ms",
-                "anchor: the same command called in-process; list_notes once the note store lands");
+            row("desktop: command round trip (" + command + ", 1,000 notes) via the scheme, per call",
+                std::stod(r["ipc_ms_per_call"]), in_process, "≤ 3x",
+                "anchor: the same command called in-process on the dispatcher");
     }
     {
         auto t0 = Clock::now();

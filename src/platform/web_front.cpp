@@ -76,12 +76,12 @@ std::optional<ByteRange> parse_range(std::string_view header, uint64_t size) {
     header = trim(header);
     constexpr std::string_view unit = "bytes=";
     if (header.size() < unit.size() || lower(header.substr(0, unit.size())) != unit) return std::nullopt;
-    std::string_view spec = trim(header.substr(unit.size()));
-    if (spec.find(',') != std::string_view::npos) return std::nullopt;
-    auto dash = spec.find('-');
+    std::string_view ranges = trim(header.substr(unit.size()));
+    if (ranges.find(',') != std::string_view::npos) return std::nullopt;
+    auto dash = ranges.find('-');
     if (dash == std::string_view::npos) return std::nullopt;
-    std::string_view a = trim(spec.substr(0, dash));
-    std::string_view b = trim(spec.substr(dash + 1));
+    std::string_view a = trim(ranges.substr(0, dash));
+    std::string_view b = trim(ranges.substr(dash + 1));
     ByteRange unsat{0, 0, false};
     if (a.empty()) {
         auto n = parse_u64(b);  // the last n bytes

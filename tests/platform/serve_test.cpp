@@ -185,6 +185,21 @@ TEST_F(ServeTest, RejectionsAreJsonStringsWithAnErrorStatus) {
     EXPECT_EQ(no_window->body, "\"Couldn't open a new window: there are no windows in browser mode.\"");
 }
 
+TEST_F(ServeTest, RawBodiesReachTheCommandWithTheirHeaders) {
+    auto h = with_cookie({{"X-Quillnest-Invoke", "1"}, {"x-ext", "PNG"}});
+    auto stored = client().Post("/__ipc/save_asset_raw", h, std::string("\x89PNG\0\x01", 6),
+                                "application/octet-stream");
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->status, 200) << stored->body;
+    std::string rel = stored->body.substr(1, stored->body.size() - 2);  // the JSON string
+    EXPECT_EQ(rel.rfind("assets/", 0), 0u) << rel;
+    EXPECT_EQ(test::read_text(root_ / "Documents/Quillnest/notes" / rel), std::string("\x89PNG\0\x01", 6));
+    auto as_json = invoke("save_asset_raw", R"({"data":[1,2]})");
+    ASSERT_TRUE(as_json);
+    EXPECT_EQ(as_json->status, 400);
+    EXPECT_EQ(as_json->body, "\"save_asset_raw expects a binary invoke body\"");
+}
+
 TEST_F(ServeTest, AChannelCallAnswersWithLines) {
     auto r = invoke("get_autostart", "", {{"X-Quillnest-Channel", "1"}});
     ASSERT_TRUE(r);

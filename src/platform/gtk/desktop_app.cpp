@@ -128,18 +128,14 @@ public:
         services_.windows = this;
     }
 
-    int run() {
+    // `setup` delivers the result of set-up steps 1–8, which run while GTK and WebKit start
+    // (they touch only files and the index; no window exists before they are done).
+    int run(const DataPaths& paths, std::future<Result<std::shared_ptr<AppState>>> setup) {
         signal(SIGPIPE, SIG_IGN);
         register_scheme();
 
-        auto paths = resolve_data_paths();
-        if (!paths) {
-            std::cerr << "Start-up failed: " << paths.error().message() << '\n';
-            return 1;
-        }
-        paths_ = *paths;
-        SetupLog log{std::cout, std::cerr};
-        auto app = run_setup(paths_, log);  // steps 1–8
+        paths_ = paths;
+        auto app = setup.get();
         if (!app) {
             std::cerr << "Start-up failed: " << app.error().message() << '\n';
             return 1;
@@ -696,13 +692,22 @@ int run_desktop(const Services& services) {
 
     g_set_prgname("quillnest");
     g_set_application_name("Quillnest");
+    auto paths = resolve_data_paths();
+    if (!paths) {
+        std::cerr << "Start-up failed: " << paths.error().message() << '\n';
+        return 1;
+    }
+    auto setup = std::async(std::launch::async, [p = *paths] {
+        SetupLog log{std::cout, std::cerr};
+        return run_setup(p, log);
+    });
     if (!gtk_init_check(nullptr, nullptr)) {
         std::cerr << "Couldn't open the display.\n";
         return 1;
     }
     gtk_window_set_default_icon_name("quillnest");
     Desktop desktop(services);
-    return desktop.run();
+    return desktop.run(*paths, std::move(setup));
 }
 
 }  // namespace qn::gtk
