@@ -44,12 +44,17 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
+double median(std::vector<double> v) {
+    return percentile(std::move(v), 0.5);
+}
 
 void row(const std::string& workload, double ours, double anchor, const std::string& target,
          const std::string& note = "") {
-    Json j = {{"workload", workload}, {"ours", ours},   {"anchor", anchor},
-              {"unit", "ms"},         {"target", target}};
+    Json j = {{"workload", workload},
+              {"ours", ours},
+              {"anchor", anchor},
+              {"unit", "ms"},
+              {"target", target}};
     if (!note.empty()) j["note"] = note;
     std::cout << "BENCH " << j.dump() << std::endl;
 }
@@ -150,18 +155,16 @@ void bench_search(BigIndex& big) {
     const std::string text_filter =
         "(title_lower LIKE ?1 ESCAPE '\\' OR subject_lower LIKE ?1 ESCAPE '\\' OR EXISTS (SELECT "
         "1 FROM note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower LIKE ?1 ESCAPE '\\'))";
-    auto bare_text = must(
-        big.app->db.with([&](Database& db) {
-            return db.prepare("SELECT " + cols + " FROM notes WHERE " + text_filter);
-        }),
-        "prepare");
+    auto bare_text = must(big.app->db.with([&](Database& db) {
+        return db.prepare("SELECT " + cols + " FROM notes WHERE " + text_filter);
+    }),
+                          "prepare");
     auto bare_all = must(big.app->db.with([&](Database& db) {
-                             return db.prepare(
-                                 "SELECT " + cols + " FROM notes WHERE " + text_filter +
-                                 " AND subject_lower LIKE ?2 ESCAPE '\\' AND EXISTS (SELECT 1 FROM "
-                                 "note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower LIKE "
-                                 "?3 ESCAPE '\\')");
-                         }),
+        return db.prepare("SELECT " + cols + " FROM notes WHERE " + text_filter +
+                          " AND subject_lower LIKE ?2 ESCAPE '\\' AND EXISTS (SELECT 1 FROM "
+                          "note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower LIKE "
+                          "?3 ESCAPE '\\')");
+    }),
                          "prepare");
 
     std::vector<double> ours_text, anchor_text, ours_all, anchor_all;
@@ -172,7 +175,7 @@ void bench_search(BigIndex& big) {
         std::string subject = bench::vocabulary_word(i * 13 % vocab);
         ours_text.push_back(time_ms([&] {
             auto rows = must(notes::search_notes(*big.app, q, {}, {}), "search");
-            auto text = to_json_text(notes::summaries_to_json(rows));
+            auto text = to_json_text(notes::summaries_to_json(std::move(rows)));
         }));
         anchor_text.push_back(time_ms([&] {
             (void)big.app->db.with([&](Database&) -> Status {
@@ -183,11 +186,13 @@ void bench_search(BigIndex& big) {
         }));
         ours_all.push_back(time_ms([&] {
             auto rows = must(notes::search_notes(*big.app, q, {tag}, {subject}), "search");
-            auto text = to_json_text(notes::summaries_to_json(rows));
+            auto text = to_json_text(notes::summaries_to_json(std::move(rows)));
         }));
         anchor_all.push_back(time_ms([&] {
             (void)big.app->db.with([&](Database&) -> Status {
-                bare_all.bind(1, "%" + q + "%").bind(2, "%" + subject + "%").bind(3, "%" + tag + "%");
+                bare_all.bind(1, "%" + q + "%")
+                    .bind(2, "%" + subject + "%")
+                    .bind(3, "%" + tag + "%");
                 step_all(bare_all, 14);
                 return {};
             });
@@ -195,28 +200,28 @@ void bench_search(BigIndex& big) {
     }
     const std::string note = "anchor: bare SELECT with the same LIKE filters over the same table";
     row("search_notes text p50 (100k)", median(ours_text), median(anchor_text), "≤ 1.5x", note);
-    row("search_notes text p95 (100k)", percentile(ours_text, 0.95),
-        percentile(anchor_text, 0.95), "≤ 1.5x, ≤ 50 ms", note);
-    row("search_notes text+tag+subject p50 (100k)", median(ours_all), median(anchor_all),
-        "≤ 1.5x", note);
+    row("search_notes text p95 (100k)", percentile(ours_text, 0.95), percentile(anchor_text, 0.95),
+        "≤ 1.5x, ≤ 50 ms", note);
+    row("search_notes text+tag+subject p50 (100k)", median(ours_all), median(anchor_all), "≤ 1.5x",
+        note);
     row("search_notes text+tag+subject p95 (100k)", percentile(ours_all, 0.95),
         percentile(anchor_all, 0.95), "≤ 1.5x, ≤ 50 ms", note);
 }
 
 void bench_list(BigIndex& big) {
     auto bare = must(big.app->db.with([&](Database& db) {
-                         return db.prepare(
-                             "SELECT id, path, title, subject, tags_json, language, font, "
-                             "favorite, created_at, updated_at, kind, folder, pinned, position "
-                             "FROM notes");
-                     }),
+        return db.prepare(
+            "SELECT id, path, title, subject, tags_json, language, font, "
+            "favorite, created_at, updated_at, kind, folder, pinned, position "
+            "FROM notes");
+    }),
                      "prepare");
     std::vector<double> ours, anchor;
     for (int i = 0; i < 5; ++i) {
         ours.push_back(time_ms([&] {
             auto rows = must(notes::list_notes(*big.app), "list");
-            auto text = to_json_text(notes::summaries_to_json(rows));
             if (rows.size() != 100000) std::exit(1);
+            auto text = to_json_text(notes::summaries_to_json(std::move(rows)));
         }));
         anchor.push_back(time_ms([&] {
             (void)big.app->db.with([&](Database&) -> Status {

@@ -37,8 +37,12 @@ std::string timestamp(std::mt19937_64& rng) {
 
 }  // namespace
 
-std::string vocabulary_word(size_t i) { return words()[i % words().size()]; }
-size_t vocabulary_size() { return words().size(); }
+std::string vocabulary_word(size_t i) {
+    return words()[i % words().size()];
+}
+size_t vocabulary_size() {
+    return words().size();
+}
 
 std::vector<notes::Note> make_notes(size_t count, uint64_t seed) {
     std::mt19937_64 rng(seed);

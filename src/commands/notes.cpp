@@ -21,12 +21,12 @@ Result<Json> save_note(CommandContext& ctx, SaveNoteArgs a) {
 
 Result<Json> list_notes(CommandContext& ctx, NoArgs) {
     QN_TRY(auto rows, repo::list_notes(ctx.app));
-    return repo::summaries_to_json(rows);
+    return repo::summaries_to_json(std::move(rows));
 }
 
 Result<Json> search_notes(CommandContext& ctx, SearchNotesArgs a) {
     QN_TRY(auto rows, repo::search_notes(ctx.app, a.text, a.tags, a.subjects));
-    return repo::summaries_to_json(rows);
+    return repo::summaries_to_json(std::move(rows));
 }
 
 Result<Json> rename_note(CommandContext& ctx, RenameNoteArgs a) {
@@ -51,7 +51,7 @@ Result<Json> set_view_state(CommandContext& ctx, SetViewStateArgs a) {
 
 Result<Json> list_folder_pages(CommandContext& ctx, FolderArgs a) {
     QN_TRY(auto rows, repo::list_folder_pages(ctx.app, a.folder));
-    return repo::summaries_to_json(rows);
+    return repo::summaries_to_json(std::move(rows));
 }
 
 Result<Json> set_page_order(CommandContext& ctx, SetPageOrderArgs a) {

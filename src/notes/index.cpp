@@ -102,13 +102,27 @@ std::string tags_to_json(const std::vector<std::string>& tags) {
         for (char ch : t) {
             auto c = static_cast<unsigned char>(ch);
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         out += "\\u00";
@@ -131,8 +145,8 @@ std::string normalize_timestamp(std::string_view text) {
     std::string t = trim(text);
     std::string_view s = t;
     int Y, M, D, h, mi, sec;
-    if (!digits(s, 0, 4, Y) || s.size() < 19 || s[4] != '-' || !digits(s, 5, 2, M) ||
-        s[7] != '-' || !digits(s, 8, 2, D) || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') ||
+    if (!digits(s, 0, 4, Y) || s.size() < 19 || s[4] != '-' || !digits(s, 5, 2, M) || s[7] != '-' ||
+        !digits(s, 8, 2, D) || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') ||
         !digits(s, 11, 2, h) || s[13] != ':' || !digits(s, 14, 2, mi) || s[16] != ':' ||
         !digits(s, 17, 2, sec)) {
         return std::string(text);
@@ -157,8 +171,8 @@ std::string normalize_timestamp(std::string_view text) {
     } else {
         return std::string(text);
     }
-    if (i != s.size() || M < 1 || M > 12 || D < 1 || static_cast<unsigned>(D) > days_in_month(Y, M) ||
-        h > 23 || mi > 59 || sec > 59) {
+    if (i != s.size() || M < 1 || M > 12 || D < 1 ||
+        static_cast<unsigned>(D) > days_in_month(Y, M) || h > 23 || mi > 59 || sec > 59) {
         return std::string(text);
     }
     int64_t secs = days_from_civil(Y, static_cast<unsigned>(M), static_cast<unsigned>(D)) * 86400 +
@@ -254,7 +268,7 @@ constexpr const char* kRowColumns =
     "id, path, title, subject, tags_json, language, font, favorite, created_at, updated_at, "
     "kind, folder, pinned, position";
 
-constexpr const char* kUpsert =
+constexpr const char* kUpsertSql =
     "INSERT INTO notes (id, path, title, title_lower, subject, subject_lower, tags_json, "
     "language, font, favorite, created_at, updated_at, kind, folder, pinned, position) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16) "
@@ -289,6 +303,9 @@ Result<NoteIndex> NoteIndex::open(const fs::path& file) {
     sqlite3_busy_timeout(db.handle(), 5000);
     QN_CHECK(db.exec("PRAGMA journal_mode=WAL"));
     QN_CHECK(db.exec("PRAGMA foreign_keys=ON"));
+    // A page cache large enough for the index of a big notes folder (32 MiB at most; pages
+    // are only held once read).
+    QN_CHECK(db.exec("PRAGMA cache_size=-32768"));
     NoteIndex index(std::move(db));
     QN_CHECK(index.apply_schema());
     return index;
@@ -313,13 +330,34 @@ Result<Statement*> NoteIndex::prepared(const std::string& sql) {
 
 // ---------------------------------------------------------------- writes
 
+Result<Statement*> NoteIndex::fixed(Fixed which) {
+    static const char* const sql[kFixedCount] = {
+        "SAVEPOINT upsert_note",
+        "RELEASE upsert_note",
+        kUpsertSql,
+        "DELETE FROM note_tags WHERE note_id = ?1",
+        "INSERT INTO note_tags (note_id, tag, tag_lower) VALUES (?1, ?2, ?3)",
+    };
+    auto& slot = fixed_[which];
+    if (!slot) {
+        QN_TRY(Statement stmt, db_.prepare(sql[which]));
+        slot = std::make_unique<Statement>(std::move(stmt));
+    }
+    (void)slot->reset();
+    return slot.get();
+}
+
 Status NoteIndex::upsert(const NoteSummary& row) {
+    return upsert_row(row, true);
+}
+
+Status NoteIndex::upsert_row(const NoteSummary& row, bool clear_tags) {
     // The row and its tags change together: a savepoint nests inside the rebuild's
     // transaction and is a transaction of its own elsewhere.
-    QN_TRY(Statement * begin, prepared("SAVEPOINT upsert_note"));
+    QN_TRY(Statement * begin, fixed(kSavepoint));
     QN_CHECK(begin->run());
     auto body = [&]() -> Status {
-        QN_TRY(Statement * up, prepared(kUpsert));
+        QN_TRY(Statement * up, fixed(kUpsert));
         up->bind(1, row.id)
             .bind(2, row.path)
             .bind(3, row.title)
@@ -337,15 +375,15 @@ Status NoteIndex::upsert(const NoteSummary& row) {
             .bind(15, int64_t{row.pinned})
             .bind(16, row.position);
         QN_CHECK(up->run());
-        QN_TRY(Statement * del, prepared("DELETE FROM note_tags WHERE note_id = ?1"));
-        del->bind(1, row.id);
-        QN_CHECK(del->run());
+        if (clear_tags) {
+            QN_TRY(Statement * del, fixed(kDeleteTags));
+            del->bind(1, row.id);
+            QN_CHECK(del->run());
+        }
         for (const auto& raw : row.tags) {
             std::string tag = trim(raw);
             if (tag.empty()) continue;
-            QN_TRY(Statement * ins, prepared(
-                                        "INSERT INTO note_tags (note_id, tag, tag_lower) "
-                                        "VALUES (?1, ?2, ?3)"));
+            QN_TRY(Statement * ins, fixed(kInsertTag));
             ins->bind(1, row.id).bind(2, tag).bind(3, unicode_lower(tag));
             QN_CHECK(ins->run());
         }
@@ -357,7 +395,7 @@ Status NoteIndex::upsert(const NoteSummary& row) {
         (void)db_.exec("RELEASE upsert_note");
         return s;
     }
-    QN_TRY(Statement * release, prepared("RELEASE upsert_note"));
+    QN_TRY(Statement * release, fixed(kRelease));
     return release->run();
 }
 
@@ -386,10 +424,14 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
     if (ec) return Error::io(os_error_text(ec.value()));
 
     size_t count = 0;
-    std::optional<Error> failure;
     Status st = in_transaction(db_, [&]() -> Status {
         QN_CHECK(db_.exec("DELETE FROM note_tags"));
         QN_CHECK(db_.exec("DELETE FROM notes"));
+
+        // Read every note file first (in listing order), then write the rows in order of
+        // id: the id index then grows at its end. The sort is stable, so of two files with
+        // one id the one listed later is still written last and wins.
+        std::vector<NoteSummary> rows;
         fs::directory_iterator it(notes_dir, ec);
         if (ec) return Error::io(os_error_text(ec.value()));
         for (; it != fs::directory_iterator(); it.increment(ec)) {
@@ -416,16 +458,34 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
                 err << "Skipping " << path.string() << ": note has no id.\n";
                 continue;
             }
-            Status up = upsert(summary_of(*note));
+            rows.push_back(summary_of(*note));
+        }
+        if (ec) return Error::io(os_error_text(ec.value()));
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const NoteSummary& a, const NoteSummary& b) { return a.id < b.id; });
+
+        // The secondary indexes are built once after the rows are in, which is much
+        // cheaper than keeping them current row by row. The transaction makes this
+        // invisible to any other reader.
+        QN_CHECK(
+            db_.exec("DROP INDEX IF EXISTS idx_note_tags_lower; DROP INDEX IF EXISTS "
+                     "idx_note_tags_note; DROP INDEX IF EXISTS idx_notes_subject_lower; "
+                     "DROP INDEX IF EXISTS idx_notes_folder;"));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            bool repeated = i > 0 && rows[i - 1].id == rows[i].id;
+            Status up = upsert_row(rows[i], repeated);
             if (!up) {
-                err << "Skipping " << path.string() << ": index error: " << up.error().message()
+                err << "Skipping " << rows[i].path << ": index error: " << up.error().message()
                     << '\n';
                 continue;
             }
             ++count;
         }
-        if (ec) return Error::io(os_error_text(ec.value()));
-        return {};
+        return db_.exec(
+            "CREATE INDEX IF NOT EXISTS idx_note_tags_lower ON note_tags(tag_lower);"
+            "CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);"
+            "CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);"
+            "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);");
     });
     if (!st) return st.error();
     return count;
@@ -498,9 +558,10 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
 
     std::string sql = join({"SELECT ", kRowColumns, ", ", rel, " AS rel FROM notes WHERE 1=1"});
     if (!q.empty()) {
-        sql += join({" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE '\\' OR "
-                     "EXISTS ",
-                     kTagLikeSubquery, ")"});
+        sql +=
+            join({" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE '\\' OR "
+                  "EXISTS ",
+                  kTagLikeSubquery, ")"});
         std::string p = "%" + escape_like(q) + "%";
         params.insert(params.end(), {p, p, p});
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "notes/note.h"
@@ -35,7 +36,7 @@ std::string normalize_timestamp(std::string_view text);
 std::string escape_like(std::string_view text);
 
 class NoteIndex {
-public:
+  public:
     // Wraps an open connection as it is (no pragmas, no schema).
     explicit NoteIndex(Database db);
     NoteIndex(NoteIndex&&) noexcept = default;
@@ -70,13 +71,19 @@ public:
 
     Database& db() { return db_; }
 
-private:
+  private:
+    // The statements every write uses, prepared once.
+    enum Fixed { kSavepoint, kRelease, kUpsert, kDeleteTags, kInsertTag, kFixedCount };
+    Result<Statement*> fixed(Fixed which);
     // A prepared statement for `sql`, kept for the connection's lifetime, reset and ready.
     Result<Statement*> prepared(const std::string& sql);
+    // upsert, optionally without clearing earlier tag rows (a rebuild knows there are none).
+    Status upsert_row(const NoteSummary& row, bool clear_tags);
     Result<std::vector<NoteSummary>> read_rows(Statement& stmt);
 
     Database db_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+    std::unique_ptr<Statement> fixed_[kFixedCount];
 };
 
 }  // namespace qn::notes

@@ -20,6 +20,7 @@
 #include <array>
 #include <charconv>
 #include <unordered_set>
+#include <utility>
 
 #include "commands/args.h"
 #include "util/atomic_file.h"
@@ -60,28 +61,38 @@ Json note_to_json(const Note& n) {
 namespace {
 
 // Appends the fourteen keys of a summary in order; the keys are distinct, so they are
-// appended without the look-up an ordered insert would make.
-void fill_summary(Json& j, const NoteSummary& s) {
+// appended without the look-up an ordered insert would make. A summary given as an
+// rvalue gives up its texts instead of copying them.
+template <class S, class T>
+decltype(auto) pass(T& v) {
+    if constexpr (std::is_lvalue_reference_v<S>)
+        return std::as_const(v);
+    else
+        return std::move(v);
+}
+
+template <class S>
+void fill_summary(Json& j, S&& s) {
     auto& obj = j.get_ref<Json::object_t&>();
     obj.reserve(14);
     Json tags(Json::value_t::array);
     auto& arr = tags.get_ref<Json::array_t&>();
     arr.reserve(s.tags.size());
-    for (const auto& t : s.tags) arr.emplace_back(t);
-    obj.emplace_back("id", s.id);
-    obj.emplace_back("title", s.title);
-    obj.emplace_back("subject", s.subject);
+    for (auto& t : s.tags) arr.emplace_back(pass<S>(t));
+    obj.emplace_back("id", pass<S>(s.id));
+    obj.emplace_back("title", pass<S>(s.title));
+    obj.emplace_back("subject", pass<S>(s.subject));
     obj.emplace_back("tags", std::move(tags));
-    obj.emplace_back("kind", s.kind);
-    obj.emplace_back("folder", s.folder);
-    obj.emplace_back("language", s.language);
-    obj.emplace_back("font", s.font);
+    obj.emplace_back("kind", pass<S>(s.kind));
+    obj.emplace_back("folder", pass<S>(s.folder));
+    obj.emplace_back("language", pass<S>(s.language));
+    obj.emplace_back("font", pass<S>(s.font));
     obj.emplace_back("favorite", s.favorite);
     obj.emplace_back("pinned", s.pinned);
     obj.emplace_back("position", s.position);
-    obj.emplace_back("createdAt", s.created_at);
-    obj.emplace_back("updatedAt", s.updated_at);
-    obj.emplace_back("path", s.path);
+    obj.emplace_back("createdAt", pass<S>(s.created_at));
+    obj.emplace_back("updatedAt", pass<S>(s.updated_at));
+    obj.emplace_back("path", pass<S>(s.path));
 }
 
 }  // namespace
@@ -103,7 +114,21 @@ Json summaries_to_json(const std::vector<NoteSummary>& summaries) {
     return arr;
 }
 
-std::string path_text(const fs::path& path) { return utf8_lossy(path.string()); }
+Json summaries_to_json(std::vector<NoteSummary>&& summaries) {
+    Json arr(Json::value_t::array);
+    auto& items = arr.get_ref<Json::array_t&>();
+    items.reserve(summaries.size());
+    for (auto& s : summaries) {
+        items.emplace_back(Json::value_t::object);
+        fill_summary(items.back(), std::move(s));
+    }
+    summaries.clear();
+    return arr;
+}
+
+std::string path_text(const fs::path& path) {
+    return utf8_lossy(path.string());
+}
 
 NoteInput NoteInput::decode(const ArgReader& r) {
     NoteInput in;
@@ -137,11 +162,16 @@ std::string where(const YAML::Mark& mark) {
 
 std::string describe(const YAML::Node& node) {
     switch (node.Type()) {
-        case YAML::NodeType::Sequence: return "a sequence";
-        case YAML::NodeType::Map: return "a mapping";
-        case YAML::NodeType::Null: return "null";
-        case YAML::NodeType::Scalar: return "\"" + node.Scalar() + "\"";
-        default: return "nothing";
+        case YAML::NodeType::Sequence:
+            return "a sequence";
+        case YAML::NodeType::Map:
+            return "a mapping";
+        case YAML::NodeType::Null:
+            return "null";
+        case YAML::NodeType::Scalar:
+            return "\"" + node.Scalar() + "\"";
+        default:
+            return "nothing";
     }
 }
 
@@ -190,7 +220,7 @@ bool parse_core_int(std::string_view s, bool& negative, uint64_t& magnitude) {
     }
     if (s.empty()) return false;
     for (char c : s) {
-        bool ok = base == 16 ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+        bool ok = base == 16  ? std::isxdigit(static_cast<unsigned char>(c)) != 0
                   : base == 8 ? (c >= '0' && c <= '7')
                               : (c >= '0' && c <= '9');
         if (!ok) return false;
@@ -275,24 +305,42 @@ Result<Frontmatter> detail::parse_frontmatter_yaml(std::string_view yaml) {
                 return Error::yaml("duplicate entry with key \"" + key + "\"" + where(k.Mark()));
             }
             Status s;
-            if (key == "id") s = read_text(key, v, fm.id);
-            else if (key == "title") s = read_text(key, v, fm.title);
-            else if (key == "subject") s = read_text(key, v, fm.subject);
-            else if (key == "tags") s = read_tags(key, v, fm.tags);
-            else if (key == "kind") s = read_text(key, v, fm.kind);
-            else if (key == "folder") s = read_text(key, v, fm.folder);
-            else if (key == "language") s = read_text(key, v, fm.language);
-            else if (key == "font") s = read_text(key, v, fm.font);
-            else if (key == "favorite") s = read_bool(key, v, fm.favorite);
-            else if (key == "pinned") s = read_bool(key, v, fm.pinned);
-            else if (key == "position") s = read_i64(key, v, fm.position);
-            else if (key == "wrap") s = read_bool(key, v, fm.wrap);
-            else if (key == "preview") s = read_bool(key, v, fm.preview);
-            else if (key == "sidebar") s = read_text(key, v, fm.sidebar);
-            else if (key == "cursor") s = read_u64(key, v, fm.cursor);
-            else if (key == "lastPage") s = read_text(key, v, fm.last_page);
-            else if (key == "createdAt") s = read_text(key, v, fm.created_at);
-            else if (key == "updatedAt") s = read_text(key, v, fm.updated_at);
+            if (key == "id")
+                s = read_text(key, v, fm.id);
+            else if (key == "title")
+                s = read_text(key, v, fm.title);
+            else if (key == "subject")
+                s = read_text(key, v, fm.subject);
+            else if (key == "tags")
+                s = read_tags(key, v, fm.tags);
+            else if (key == "kind")
+                s = read_text(key, v, fm.kind);
+            else if (key == "folder")
+                s = read_text(key, v, fm.folder);
+            else if (key == "language")
+                s = read_text(key, v, fm.language);
+            else if (key == "font")
+                s = read_text(key, v, fm.font);
+            else if (key == "favorite")
+                s = read_bool(key, v, fm.favorite);
+            else if (key == "pinned")
+                s = read_bool(key, v, fm.pinned);
+            else if (key == "position")
+                s = read_i64(key, v, fm.position);
+            else if (key == "wrap")
+                s = read_bool(key, v, fm.wrap);
+            else if (key == "preview")
+                s = read_bool(key, v, fm.preview);
+            else if (key == "sidebar")
+                s = read_text(key, v, fm.sidebar);
+            else if (key == "cursor")
+                s = read_u64(key, v, fm.cursor);
+            else if (key == "lastPage")
+                s = read_text(key, v, fm.last_page);
+            else if (key == "createdAt")
+                s = read_text(key, v, fm.created_at);
+            else if (key == "updatedAt")
+                s = read_text(key, v, fm.updated_at);
             if (!s) return s.error();
         }
         return fm;
@@ -335,8 +383,10 @@ Result<Note> parse_note(std::string_view text, const fs::path& path) {
     }
     std::string_view yaml = text.substr(yaml_begin, closing - yaml_begin);
     std::string_view body = text.substr(line_end(closing));
-    if (body.substr(0, 2) == "\r\n") body.remove_prefix(2);
-    else if (body.substr(0, 1) == "\n") body.remove_prefix(1);
+    if (body.substr(0, 2) == "\r\n")
+        body.remove_prefix(2);
+    else if (body.substr(0, 1) == "\n")
+        body.remove_prefix(1);
 
     QN_TRY(Frontmatter meta, parse_frontmatter(yaml));
     return Note{std::move(meta), std::string(body), path};
@@ -356,8 +406,8 @@ bool plain_is_safe(std::string_view s) {
         if (!ok) return false;
     }
     // Words that YAML 1.1 or 1.2 readers take for booleans or null.
-    static const std::array<std::string_view, 9> reserved = {"y",    "n",     "yes",  "no", "on",
-                                                             "off",  "true",  "false", "null"};
+    static const std::array<std::string_view, 9> reserved = {"y",   "n",    "yes",   "no",  "on",
+                                                             "off", "true", "false", "null"};
     std::string lower(s);
     for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return std::find(reserved.begin(), reserved.end(), lower) == reserved.end();
@@ -373,7 +423,7 @@ bool needs_escapes(std::string_view s) {
         if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) <= 0x9F)
             return true;  // U+0080..U+009F
         if (c == 0xE2 && s.substr(i, 3) >= "\xE2\x80\xA8" && s.substr(i, 3) <= "\xE2\x80\xA9")
-            return true;  // U+2028, U+2029
+            return true;                                    // U+2028, U+2029
         if (s.substr(i, 3) == "\xEF\xBB\xBF") return true;  // U+FEFF
     }
     return false;
@@ -386,13 +436,26 @@ std::string double_quoted(std::string_view raw) {
     for (size_t i = 0; i < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
         switch (c) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\t': out += "\\t"; continue;
-            case '\r': out += "\\r"; continue;
-            case 0: out += "\\0"; continue;
-            default: break;
+            case '"':
+                out += "\\\"";
+                continue;
+            case '\\':
+                out += "\\\\";
+                continue;
+            case '\n':
+                out += "\\n";
+                continue;
+            case '\t':
+                out += "\\t";
+                continue;
+            case '\r':
+                out += "\\r";
+                continue;
+            case 0:
+                out += "\\0";
+                continue;
+            default:
+                break;
         }
         if (c < 0x20 || c == 0x7F) {
             out += "\\x";
@@ -426,8 +489,10 @@ std::string scalar(std::string_view s) {
     if (needs_escapes(s)) return double_quoted(s);
     std::string out = "'";
     for (char c : s) {
-        if (c == '\'') out += "''";
-        else out += c;
+        if (c == '\'')
+            out += "''";
+        else
+            out += c;
     }
     out += '\'';
     return out;
@@ -490,7 +555,6 @@ Result<std::string> serialize_note(const Frontmatter& meta, std::string_view bod
     return out;
 }
 
-
 // ---------------------------------------------------------------- the fast reader
 
 // Most files were written by write_frontmatter above, one `key: value` per line with the
@@ -549,14 +613,30 @@ bool unquote_double(std::string_view v, std::string& out) {
         if (i + 2 >= v.size()) return false;
         char e = v[++i];
         switch (e) {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case '0': out += '\0'; break;
-            case 'L': append_code_point(out, 0x2028); break;
-            case 'P': append_code_point(out, 0x2029); break;
+            case '\\':
+                out += '\\';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '0':
+                out += '\0';
+                break;
+            case 'L':
+                append_code_point(out, 0x2028);
+                break;
+            case 'P':
+                append_code_point(out, 0x2029);
+                break;
             case 'x':
             case 'u': {
                 size_t n = e == 'x' ? 2 : 4;
@@ -572,7 +652,8 @@ bool unquote_double(std::string_view v, std::string& out) {
                 i += n;
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     return true;
@@ -588,9 +669,12 @@ bool fast_text(std::string_view v, std::string& out) {
 }
 
 bool fast_bool(std::string_view v, bool& out) {
-    if (v == "true") out = true;
-    else if (v == "false") out = false;
-    else return false;
+    if (v == "true")
+        out = true;
+    else if (v == "false")
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -647,33 +731,69 @@ std::optional<Frontmatter> detail::parse_frontmatter_fast(std::string_view yaml)
         std::string_view key = line.substr(0, colon);
         std::string_view value = line.substr(colon + 2);
         static const std::array<std::string_view, 18> keys = {
-            "id",      "title", "subject", "tags",    "kind",    "folder",
-            "language", "font", "favorite", "pinned", "position", "wrap",
-            "preview", "sidebar", "cursor", "lastPage", "createdAt", "updatedAt"};
+            "id",       "title",   "subject",  "tags",     "kind",      "folder",
+            "language", "font",    "favorite", "pinned",   "position",  "wrap",
+            "preview",  "sidebar", "cursor",   "lastPage", "createdAt", "updatedAt"};
         size_t k = 0;
         while (k < keys.size() && keys[k] != key) ++k;
         if (k == keys.size() || (seen & (1u << k))) return std::nullopt;
         seen |= 1u << k;
         bool ok = false;
         switch (k) {
-            case 0: ok = fast_text(value, fm.id); break;
-            case 1: ok = fast_text(value, fm.title); break;
-            case 2: ok = fast_text(value, fm.subject); break;
-            case 3: ok = value == "[]"; break;
-            case 4: ok = fast_text(value, fm.kind); break;
-            case 5: ok = fast_text(value, fm.folder); break;
-            case 6: ok = fast_text(value, fm.language); break;
-            case 7: ok = fast_text(value, fm.font); break;
-            case 8: ok = fast_bool(value, fm.favorite); break;
-            case 9: ok = fast_bool(value, fm.pinned); break;
-            case 10: ok = fast_i64(value, fm.position); break;
-            case 11: ok = fast_bool(value, fm.wrap); break;
-            case 12: ok = fast_bool(value, fm.preview); break;
-            case 13: ok = fast_text(value, fm.sidebar); break;
-            case 14: ok = fast_digits(value, fm.cursor); break;
-            case 15: ok = fast_text(value, fm.last_page); break;
-            case 16: ok = fast_text(value, fm.created_at); break;
-            case 17: ok = fast_text(value, fm.updated_at); break;
+            case 0:
+                ok = fast_text(value, fm.id);
+                break;
+            case 1:
+                ok = fast_text(value, fm.title);
+                break;
+            case 2:
+                ok = fast_text(value, fm.subject);
+                break;
+            case 3:
+                ok = value == "[]";
+                break;
+            case 4:
+                ok = fast_text(value, fm.kind);
+                break;
+            case 5:
+                ok = fast_text(value, fm.folder);
+                break;
+            case 6:
+                ok = fast_text(value, fm.language);
+                break;
+            case 7:
+                ok = fast_text(value, fm.font);
+                break;
+            case 8:
+                ok = fast_bool(value, fm.favorite);
+                break;
+            case 9:
+                ok = fast_bool(value, fm.pinned);
+                break;
+            case 10:
+                ok = fast_i64(value, fm.position);
+                break;
+            case 11:
+                ok = fast_bool(value, fm.wrap);
+                break;
+            case 12:
+                ok = fast_bool(value, fm.preview);
+                break;
+            case 13:
+                ok = fast_text(value, fm.sidebar);
+                break;
+            case 14:
+                ok = fast_digits(value, fm.cursor);
+                break;
+            case 15:
+                ok = fast_text(value, fm.last_page);
+                break;
+            case 16:
+                ok = fast_text(value, fm.created_at);
+                break;
+            case 17:
+                ok = fast_text(value, fm.updated_at);
+                break;
         }
         if (!ok) return std::nullopt;
     }
@@ -699,8 +819,8 @@ Result<std::string> validate_title(std::string_view title) {
 
 Result<fs::path> note_file_path(const fs::path& notes_dir, std::string_view id) {
     // A NUL would cut the name short in every system call, so it is refused as well.
-    if (id == "." || id == ".." || id.find_first_of(std::string_view("/\\:\0", 4)) !=
-                                       std::string_view::npos) {
+    if (id == "." || id == ".." ||
+        id.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) {
         return Error::validation("Invalid file path.");
     }
     return notes_dir / (std::string(id) + ".md");
@@ -717,8 +837,12 @@ Status write_note(const fs::path& path, const Frontmatter& meta, std::string_vie
     return write_file_atomic(path, text);
 }
 
-std::string new_note_id() { return new_uuid_v4(); }
+std::string new_note_id() {
+    return new_uuid_v4();
+}
 
-std::string now_timestamp() { return qn::now_timestamp(); }
+std::string now_timestamp() {
+    return qn::now_timestamp();
+}
 
 }  // namespace qn::notes

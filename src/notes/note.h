@@ -104,6 +104,7 @@ struct NoteInput {
 Json note_to_json(const Note& note);
 Json summary_to_json(const NoteSummary& summary);
 Json summaries_to_json(const std::vector<NoteSummary>& summaries);
+Json summaries_to_json(std::vector<NoteSummary>&& summaries);  // moves the texts
 
 // Text of a path for the records; bytes that are not UTF-8 become U+FFFD.
 std::string path_text(const std::filesystem::path& path);
@@ -149,7 +150,7 @@ std::string new_note_id();
 std::string now_timestamp();
 
 // Small text helpers shared by the note store.
-std::string trim(std::string_view s);           // Unicode white space at both ends
+std::string trim(std::string_view s);  // Unicode white space at both ends
 bool is_valid_utf8(std::string_view s);
 std::string utf8_lossy(std::string_view s);     // invalid sequences become U+FFFD
 std::string unicode_lower(std::string_view s);  // full Unicode lower-casing of UTF-8 text

@@ -27,7 +27,9 @@ Result<Note> read_indexed(AppState& app, std::string_view id) {
     return read_note(*path);
 }
 
-Status write_back(const Note& note) { return write_note(note.path, note.meta, note.body); }
+Status write_back(const Note& note) {
+    return write_note(note.path, note.meta, note.body);
+}
 
 Status reindex(AppState& app, const Note& note) {
     NoteSummary row = summary_of(note);
@@ -83,7 +85,9 @@ void touch_notebook(AppState& app, const std::string& folder, const std::string&
 
 }  // namespace
 
-Result<Note> get_note(AppState& app, std::string_view id) { return read_indexed(app, id); }
+Result<Note> get_note(AppState& app, std::string_view id) {
+    return read_indexed(app, id);
+}
 
 Result<Note> save_note(AppState& app, const NoteInput& in) {
     QN_TRY(std::string title, validate_title(in.title));
@@ -150,8 +154,7 @@ Result<std::vector<NoteSummary>> list_notes(AppState& app) {
 Result<std::vector<NoteSummary>> search_notes(AppState& app, std::string_view text,
                                               const std::vector<std::string>& tags,
                                               const std::vector<std::string>& subjects) {
-    return app.db.with_index(
-        [&](NoteIndex& index) { return index.search(text, tags, subjects); });
+    return app.db.with_index([&](NoteIndex& index) { return index.search(text, tags, subjects); });
 }
 
 Result<NoteSummary> rename_note(AppState& app, std::string_view id, std::string_view title) {
@@ -218,7 +221,8 @@ Result<size_t> rebuild_index(AppState& app, std::ostream& err) {
         [&](NoteIndex& index) { return index.rebuild(app.paths.notes(), err); });
 }
 
-Result<fs::path> locate_note_file(NoteIndex& index, const fs::path& notes_dir, std::string_view id) {
+Result<fs::path> locate_note_file(NoteIndex& index, const fs::path& notes_dir,
+                                  std::string_view id) {
     QN_TRY(auto indexed, index.lookup_path(id));
     if (indexed) return fs::path(*indexed);
     return note_file_path(notes_dir, id);

@@ -1,9 +1,11 @@
 // Text helpers of the note store: UTF-8 checks, Unicode trimming and lower-casing.
 // Lower-casing uses the C.UTF-8 locale's case tables, plus the two mappings that are
 // not one code point to one (capital I with dot above, and the final form of sigma).
-#include <clocale>
-#include <cwctype>
 #include <locale.h>
+
+#include <clocale>
+#include <cstring>
+#include <cwctype>
 
 #include "notes/note.h"
 
@@ -76,9 +78,9 @@ void encode(std::string& out, int32_t cp) {
 }
 
 bool is_white_space(int32_t cp) {
-    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 ||
-           cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 ||
-           cp == 0x202F || cp == 0x205F || cp == 0x3000;
+    return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
+           cp == 0x205F || cp == 0x3000;
 }
 
 locale_t utf8_locale() {
@@ -114,6 +116,19 @@ bool is_case_ignorable(int32_t cp) {
 bool is_valid_utf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
+        // Runs of ASCII are checked eight bytes at a time.
+        if (i + 8 <= s.size()) {
+            uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         if (decode(s, i) < 0) return false;
     }
     return true;
@@ -126,8 +141,10 @@ std::string utf8_lossy(std::string_view s) {
     while (i < s.size()) {
         size_t start = i;
         int32_t cp = decode(s, i);
-        if (cp < 0) out += "\xEF\xBF\xBD";
-        else out.append(s.substr(start, i - start));
+        if (cp < 0)
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(s.substr(start, i - start));
     }
     return out;
 }

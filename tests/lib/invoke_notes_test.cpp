@@ -2,10 +2,9 @@
 // isolated home; stdout carries only the answer, failures exit 1 with the message on
 // stderr.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
 #include "util/json.h"
@@ -54,10 +53,12 @@ Outcome invoke(const test::TempDir& home, const std::vector<std::string>& args) 
 
 TEST(InvokeNotes, SaveThenGetAndAnError) {
     test::TempDir home;
-    test::write_text(home / ".config/user-dirs.dirs",
-                     "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n");
+    test::write_text(
+        home / ".config/user-dirs.dirs",
+        "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n");
 
-    Outcome saved = invoke(home, {"save_note", R"({"input":{"title":"From the shell","tags":["#cli"],"body":"hi"}})"});
+    Outcome saved = invoke(
+        home, {"save_note", R"({"input":{"title":"From the shell","tags":["#cli"],"body":"hi"}})"});
     ASSERT_EQ(saved.exit_code, 0) << saved.err;
     EXPECT_NE(saved.err.find("Indexed 0 note(s) from "), std::string::npos) << saved.err;
     ASSERT_FALSE(saved.out.empty());

@@ -1,11 +1,10 @@
 // Fault test: a child process saving notes in a loop is killed at random moments. After
 // every kill each note file still parses, and an index rebuilt from the files holds
 // exactly the notes the files hold.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <random>

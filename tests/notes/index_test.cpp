@@ -12,7 +12,7 @@ namespace qn::notes {
 namespace {
 
 class IndexTest : public ::testing::Test {
-protected:
+  protected:
     IndexTest() : index_(*NoteIndex::open(dir_ / "index.sqlite")) {}
 
     NoteSummary row(const std::string& id, const std::string& title,
@@ -245,8 +245,9 @@ TEST_F(IndexTest, FolderPagesInPageOrder) {
 
 TEST_F(IndexTest, RebuildIndexesGoodFilesAndReportsTheRest) {
     auto notes = dir_ / "notes";
-    test::write_text(notes / "a.md", "---\nid: a\ntitle: A\ntags: [Work, work]\n"
-                                     "createdAt: 2024-03-05T15:07:09+01:00\n---\nbody");
+    test::write_text(notes / "a.md",
+                     "---\nid: a\ntitle: A\ntags: [Work, work]\n"
+                     "createdAt: 2024-03-05T15:07:09+01:00\n---\nbody");
     test::write_text(notes / "b.md", "---\nid: b\ntitle: B\n---\n");
     test::write_text(notes / "noid.md", "---\ntitle: X\nid: '  '\n---\n");
     test::write_text(notes / "broken.md", "no frontmatter");
@@ -264,6 +265,8 @@ TEST_F(IndexTest, RebuildIndexesGoodFilesAndReportsTheRest) {
     EXPECT_EQ(*n, 2u);
     EXPECT_EQ(ids(index_.search("", {}, {})), (V{"a", "b"}));
     EXPECT_EQ(count("SELECT count(*) FROM note_tags WHERE note_id = 'a'"), 2);
+    EXPECT_EQ(
+        count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'"), 4);
     auto a = index_.search("a", {}, {});
     EXPECT_EQ((*a)[0].created_at, "2024-03-05T14:07:09Z");
     EXPECT_EQ((*a)[0].path, (notes / "a.md").string());
@@ -286,8 +289,8 @@ TEST_F(IndexTest, RebuildIndexesGoodFilesAndReportsTheRest) {
 
 TEST_F(IndexTest, RebuildKeepsTheLaterOfTwoFilesWithOneId) {
     auto notes = dir_ / "notes";
-    test::write_text(notes / "one.md", "---\nid: same\ntitle: One\n---\n");
-    test::write_text(notes / "two.md", "---\nid: same\ntitle: Two\n---\n");
+    test::write_text(notes / "one.md", "---\nid: same\ntitle: One\ntags: [a, b, c]\n---\n");
+    test::write_text(notes / "two.md", "---\nid: same\ntitle: Two\ntags: [x]\n---\n");
     std::string later;
     for (const auto& e : std::filesystem::directory_iterator(notes)) later = e.path().stem();
     std::ostringstream err;
@@ -295,6 +298,7 @@ TEST_F(IndexTest, RebuildKeepsTheLaterOfTwoFilesWithOneId) {
     auto rows = index_.search("", {}, {});
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ((*rows)[0].title, later == "one" ? "One" : "Two");
+    EXPECT_EQ(count("SELECT count(*) FROM note_tags"), later == "one" ? 3 : 1);
 }
 
 TEST_F(IndexTest, RebuildCreatesAMissingNotesFolder) {

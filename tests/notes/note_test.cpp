@@ -77,13 +77,13 @@ TEST(NoteParse, TypedFields) {
         std::function<bool(const Frontmatter&)> check;
     };
     const Case cases[] = {
-        {"position: -3\ncursor: 0", true, [](auto& m) { return m.position == -3 && m.cursor == 0; }},
+        {"position: -3\ncursor: 0", true,
+         [](auto& m) { return m.position == -3 && m.cursor == 0; }},
         {"position: 012", true, [](auto& m) { return m.position == 12; }},  // decimal, not octal
         {"position: 0x1F", true, [](auto& m) { return m.position == 31; }},
         {"position: 0o17", true, [](auto& m) { return m.position == 15; }},
         {"position: +7", true, [](auto& m) { return m.position == 7; }},
-        {"position: -9223372036854775808", true,
-         [](auto& m) { return m.position == INT64_MIN; }},
+        {"position: -9223372036854775808", true, [](auto& m) { return m.position == INT64_MIN; }},
         {"cursor: 18446744073709551615", true, [](auto& m) { return m.cursor == UINT64_MAX; }},
         {"position: 9223372036854775808", false, nullptr},
         {"cursor: -1", false, nullptr},
@@ -105,9 +105,13 @@ TEST(NoteParse, TypedFields) {
         {"title: [a]", false, nullptr},
         {"title: {a: b}", false, nullptr},
         {"tags: [a, 'b c', 12]", true,
-         [](auto& m) { return m.tags == std::vector<std::string>{"a", "b c", "12"}; }},
+         [](auto& m) {
+             return m.tags == std::vector<std::string>{"a", "b c", "12"};
+         }},
         {"tags:\n- a\n- b", true,
-         [](auto& m) { return m.tags == std::vector<std::string>{"a", "b"}; }},
+         [](auto& m) {
+             return m.tags == std::vector<std::string>{"a", "b"};
+         }},
         {"tags: a", false, nullptr},
         {"tags: [[a]]", false, nullptr},
         {"title: A\nextra: [1, 2]\nTitle: other", true, [](auto& m) { return m.title == "A"; }},
@@ -189,11 +193,61 @@ TEST(NoteWrite, GoldenText) {
 
 TEST(NoteWrite, TextsThatNeedQuotesReadBackUnchanged) {
     const std::vector<std::string> texts = {
-        "", " lead", "trail ", "#x", "- x", "a: b", "a #b", "yes", "No", "null", "~", "123",
-        "012", "0x1F", ".5", "-1", "2024-01-01", "[x", "{", "*a", "&a", "!t", "%", "@", "`",
-        "|", ">", "'", "\"", "a'b", "tab\there", "line\nbreak", "cr\r", "\x01\x7f",
-        "caf\xC3\xA9", "\xE2\x80\xA8", "\xC2\x85", "\xEF\xBB\xBF" "bom", "?", ":", "-", "---",
-        "...", "a\\b", "<<", "=", "y", "off", ".inf", "1e3", "1_000", "  ", "\t", "\xF0\x9F\x98\x80",
+        "",
+        " lead",
+        "trail ",
+        "#x",
+        "- x",
+        "a: b",
+        "a #b",
+        "yes",
+        "No",
+        "null",
+        "~",
+        "123",
+        "012",
+        "0x1F",
+        ".5",
+        "-1",
+        "2024-01-01",
+        "[x",
+        "{",
+        "*a",
+        "&a",
+        "!t",
+        "%",
+        "@",
+        "`",
+        "|",
+        ">",
+        "'",
+        "\"",
+        "a'b",
+        "tab\there",
+        "line\nbreak",
+        "cr\r",
+        "\x01\x7f",
+        "caf\xC3\xA9",
+        "\xE2\x80\xA8",
+        "\xC2\x85",
+        "\xEF\xBB\xBF"
+        "bom",
+        "?",
+        ":",
+        "-",
+        "---",
+        "...",
+        "a\\b",
+        "<<",
+        "=",
+        "y",
+        "off",
+        ".inf",
+        "1e3",
+        "1_000",
+        "  ",
+        "\t",
+        "\xF0\x9F\x98\x80",
     };
     for (const auto& t : texts) {
         Frontmatter m;
@@ -222,10 +276,59 @@ TEST(NoteWrite, TextsThatNeedQuotesReadBackUnchanged) {
 TEST(NoteWrite, RoundTripOfRandomNotes) {
     std::mt19937_64 rng(20240305);
     const std::vector<std::string> pieces = {
-        "a", "Z", "0", "9", " ", "  ", "\t", "\n", "\r\n", "\r", "#", "$", "-", "- ", ":", ": ",
-        "'", "\"", "\\", "%", "@", "`", "|", ">", "[", "]", "{", "}", ",", "&", "*", "!", "?",
-        "~", ".", "yes", "null", "true", "0x", "012", "é", "漢", "😀", "\xC2\x85", "\xE2\x80\xA8",
-        "\xEF\xBB\xBF", "\x01", "\x1b", "\x7f", "---", "...", "<<", "=",
+        "a",
+        "Z",
+        "0",
+        "9",
+        " ",
+        "  ",
+        "\t",
+        "\n",
+        "\r\n",
+        "\r",
+        "#",
+        "$",
+        "-",
+        "- ",
+        ":",
+        ": ",
+        "'",
+        "\"",
+        "\\",
+        "%",
+        "@",
+        "`",
+        "|",
+        ">",
+        "[",
+        "]",
+        "{",
+        "}",
+        ",",
+        "&",
+        "*",
+        "!",
+        "?",
+        "~",
+        ".",
+        "yes",
+        "null",
+        "true",
+        "0x",
+        "012",
+        "é",
+        "漢",
+        "😀",
+        "\xC2\x85",
+        "\xE2\x80\xA8",
+        "\xEF\xBB\xBF",
+        "\x01",
+        "\x1b",
+        "\x7f",
+        "---",
+        "...",
+        "<<",
+        "=",
     };
     auto text = [&](size_t max_pieces) {
         std::string s;
@@ -290,7 +393,8 @@ TEST(NoteTitle, Rule) {
     for (const auto& c : cases) {
         auto r = validate_title(c.in);
         ASSERT_EQ(r.ok(), c.ok) << c.in;
-        if (c.ok) EXPECT_EQ(*r, c.out);
+        if (c.ok)
+            EXPECT_EQ(*r, c.out);
         else {
             EXPECT_EQ(r.error().kind(), Error::Kind::Validation);
             EXPECT_EQ(r.error().message(), c.out);
@@ -301,7 +405,8 @@ TEST(NoteTitle, Rule) {
 TEST(NoteFilePath, RefusesIdsThatLeaveTheNotesFolder) {
     EXPECT_EQ(*note_file_path("/n", "abc"), std::filesystem::path("/n/abc.md"));
     EXPECT_EQ(*note_file_path("/n", "a b.c"), std::filesystem::path("/n/a b.c.md"));
-    for (std::string bad : std::vector<std::string>{"a/b", "../x", "a\\b", "c:x", ".", "..", std::string("a\0b", 3)}) {
+    for (std::string bad : std::vector<std::string>{"a/b", "../x", "a\\b", "c:x", ".", "..",
+                                                    std::string("a\0b", 3)}) {
         auto r = note_file_path("/n", bad);
         ASSERT_FALSE(r.ok()) << bad;
         EXPECT_EQ(r.error().message(), "Invalid file path.");
@@ -366,13 +471,29 @@ namespace {
 // reader's.
 TEST(NoteParse, DirectAndYamlReadersAgreeOnHandWrittenLines) {
     const std::vector<std::string> yamls = {
-        "title: a # comment\n", "title:  two  spaces\n", "title: 'it''s'\n",
-        "title: \"tab\\there\"\n", "title: \"\\x41\\u00e9\\L\"\n", "tags:\n- a\n- b\n",
-        "tags:\n  - a\ntitle: b\n", "tags:\n", "tags:\ntitle: x\n", "title: x\r\nfont: y\r\n",
-        "position: 007\n", "position: -0\n", "cursor: 99999999999999999999\n",
-        "favorite: true \n", "title: a\n\nfont: b\n", "  title: a\n", "title: 'a' # c\n",
-        "title: \"a\" \n", "title: x\ntitle: y\n", "title: [a]\n", "title: >\n  folded\n",
-        "title: \"\\q\"\n", "unknown: 1\ntitle: T\n",
+        "title: a # comment\n",
+        "title:  two  spaces\n",
+        "title: 'it''s'\n",
+        "title: \"tab\\there\"\n",
+        "title: \"\\x41\\u00e9\\L\"\n",
+        "tags:\n- a\n- b\n",
+        "tags:\n  - a\ntitle: b\n",
+        "tags:\n",
+        "tags:\ntitle: x\n",
+        "title: x\r\nfont: y\r\n",
+        "position: 007\n",
+        "position: -0\n",
+        "cursor: 99999999999999999999\n",
+        "favorite: true \n",
+        "title: a\n\nfont: b\n",
+        "  title: a\n",
+        "title: 'a' # c\n",
+        "title: \"a\" \n",
+        "title: x\ntitle: y\n",
+        "title: [a]\n",
+        "title: >\n  folded\n",
+        "title: \"\\q\"\n",
+        "unknown: 1\ntitle: T\n",
     };
     for (const auto& y : yamls) {
         auto r = parse_frontmatter(y);

@@ -14,7 +14,7 @@ namespace qn::notes {
 namespace {
 
 class RepositoryTest : public ::testing::Test, public test::NoteStoreFixture {
-protected:
+  protected:
     Json save(Json input) { return ok("save_note", {{"input", std::move(input)}}); }
     // Makes a file's updatedAt old, so a later change of it shows.
     void age(const std::string& id) {
@@ -33,7 +33,8 @@ TEST_F(RepositoryTest, SavingANewPage) {
                       {"cursor", 5},
                       {"sidebar", " toc "}});
     std::string id = note["id"];
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    EXPECT_TRUE(std::regex_match(
+        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
     EXPECT_EQ(note["title"], "Plan");
     EXPECT_EQ(note["tags"], Json({"Plan", "ideas"}));
     EXPECT_EQ(note["subject"], "Work");
@@ -80,8 +81,12 @@ TEST_F(RepositoryTest, SavingUnderAnIdWithoutAFileCreatesIt) {
 }
 
 TEST_F(RepositoryTest, NotebooksAndTheirPages) {
-    Json nb = save({{"title", "Book"}, {"kind", " folder "}, {"body", "ignored"},
-                    {"tags", {"t"}}, {"subject", "S"}, {"folder", "elsewhere"}});
+    Json nb = save({{"title", "Book"},
+                    {"kind", " folder "},
+                    {"body", "ignored"},
+                    {"tags", {"t"}},
+                    {"subject", "S"},
+                    {"folder", "elsewhere"}});
     std::string nb_id = nb["id"];
     EXPECT_EQ(nb["body"], "");
     EXPECT_EQ(nb["tags"], Json::array());
@@ -157,17 +162,21 @@ TEST_F(RepositoryTest, RenamePinFavoriteKeepTheFileAndItsTime) {
     EXPECT_EQ(ok("set_pinned", {{"id", id}, {"pinned", true}})["pinned"], true);
     EXPECT_NE(test::read_text(file_of(id)).find("\npinned: true\n"), std::string::npos);
     EXPECT_EQ(ok("set_favorite", {{"id", id}, {"favorite", true}})["favorite"], true);
-    EXPECT_EQ(ok("search_notes", {{"text", "new"}, {"tags", Json::array()},
-                                  {"subjects", Json::array()}})[0]["favorite"],
-              true);
+    EXPECT_EQ(
+        ok("search_notes",
+           {{"text", "new"}, {"tags", Json::array()}, {"subjects", Json::array()}})[0]["favorite"],
+        true);
     EXPECT_EQ(read(id).meta.updated_at, "2000-01-01T00:00:00Z");
 }
 
 TEST_F(RepositoryTest, ViewStateGoesToTheFileOnly) {
     std::string id = save({{"title", "V"}})["id"];
     Json summary_before = ok("list_notes")[0];
-    EXPECT_EQ(ok("set_view_state", {{"id", id}, {"wrap", true}, {"preview", true},
-                                    {"sidebar", " outline "}, {"cursor", 99}}),
+    EXPECT_EQ(ok("set_view_state", {{"id", id},
+                                    {"wrap", true},
+                                    {"preview", true},
+                                    {"sidebar", " outline "},
+                                    {"cursor", 99}}),
               nullptr);
     Note n = read(id);
     EXPECT_TRUE(n.meta.wrap);
@@ -184,9 +193,10 @@ TEST_F(RepositoryTest, UnknownIds) {
         EXPECT_FALSE(r.ok) << cmd;
         EXPECT_EQ(r.message, "Note not found: nope") << cmd;
     }
-    EXPECT_EQ(ok("set_view_state", {{"id", "nope"}, {"wrap", true}, {"preview", false},
-                                    {"sidebar", ""}, {"cursor", 0}}),
-              nullptr);
+    EXPECT_EQ(
+        ok("set_view_state",
+           {{"id", "nope"}, {"wrap", true}, {"preview", false}, {"sidebar", ""}, {"cursor", 0}}),
+        nullptr);
     EXPECT_EQ(ok("set_folder_page", {{"id", "nope"}, {"page", "p"}}), nullptr);
     EXPECT_EQ(ok("set_page_order", {{"folder", "f"}, {"ids", {"nope"}}}), nullptr);
     EXPECT_EQ(ok("list_folder_pages", {{"folder", "nope"}}), Json::array());
@@ -198,10 +208,11 @@ TEST_F(RepositoryTest, IdsThatCannotNameAFileAreRefused) {
         EXPECT_EQ(call("save_note", {{"input", {{"id", id}, {"title", "T"}}}}).message,
                   "Invalid file path.")
             << id;
-        EXPECT_EQ(call("set_view_state", {{"id", id}, {"wrap", true}, {"preview", false},
-                                          {"sidebar", ""}, {"cursor", 0}})
-                      .message,
-                  "Invalid file path.");
+        EXPECT_EQ(
+            call("set_view_state",
+                 {{"id", id}, {"wrap", true}, {"preview", false}, {"sidebar", ""}, {"cursor", 0}})
+                .message,
+            "Invalid file path.");
         EXPECT_EQ(call("set_folder_page", {{"id", id}, {"page", "p"}}).message,
                   "Invalid file path.");
     }
@@ -266,10 +277,13 @@ TEST_F(RepositoryTest, ConcurrentSavesAndSearches) {
                               {"body", std::string(500, 'a' + t)}};
                 if (i % 5 != 0 && !id.empty()) input["id"] = id;
                 Response r = call("save_note", {{"input", input}});
-                if (!r.ok) ++failures;
-                else id = r.value["id"];
-                Response s = call("search_notes", {{"text", "t"}, {"tags", {"thread"}},
-                                                   {"subjects", Json::array()}});
+                if (!r.ok)
+                    ++failures;
+                else
+                    id = r.value["id"];
+                Response s =
+                    call("search_notes",
+                         {{"text", "t"}, {"tags", {"thread"}}, {"subjects", Json::array()}});
                 if (!s.ok) ++failures;
                 if (!call("list_notes").ok) ++failures;
             }

@@ -12,7 +12,7 @@
 namespace qn::test {
 
 class NoteStoreFixture {
-public:
+  public:
     NoteStoreFixture() {
         paths_.app_data = dir_ / "data";
         paths_.documents_root = dir_ / "docs";
@@ -40,7 +40,9 @@ public:
     }
 
     std::filesystem::path notes_dir() const { return paths_.notes(); }
-    std::filesystem::path file_of(const std::string& id) const { return notes_dir() / (id + ".md"); }
+    std::filesystem::path file_of(const std::string& id) const {
+        return notes_dir() / (id + ".md");
+    }
     notes::Note read(const std::string& id) const {
         auto n = notes::read_note(file_of(id));
         if (!n) throw std::runtime_error(n.error().message());
@@ -54,7 +56,7 @@ public:
         return n;
     }
 
-protected:
+  protected:
     TempDir dir_;
     DataPaths paths_;
     std::shared_ptr<AppState> app_;
