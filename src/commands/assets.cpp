@@ -1,7 +1,9 @@
 // Attachments, signatures, backgrounds and storage usage.
 #include "commands/assets.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +49,15 @@ std::string lower_ext(const fs::path& p) {
     std::string e = p.extension().string();
     if (!e.empty() && e.front() == '.') e.erase(0, 1);
     return lower(e);
+}
+
+// The lower-cased extension of a file name, as fs::path::extension finds it (a leading
+// dot alone is no extension).
+std::string name_ext(std::string_view name) {
+    if (name == "." || name == "..") return {};
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    return lower(std::string(name.substr(dot + 1)));
 }
 
 Error io_error(int err) { return Error::io(os_error_text(err)); }
@@ -306,25 +317,35 @@ struct Walker {
     }
 
     // Visits every regular file below `dir` (symbolic links skipped, unreadable folders
-    // skipped silently) with its parent folder, size and lower-cased extension.
+    // skipped silently) with the name of its folder, its own name and its size. Entries
+    // are examined relative to their open folder, without resolving whole paths.
     template <class F>
     void walk(const fs::path& dir, F&& visit) {
-        std::error_code ec;
-        fs::directory_iterator it(dir, ec);
-        if (ec) return;
-        for (; it != fs::directory_iterator(); it.increment(ec)) {
-            std::error_code e2;
-            fs::file_status st = it->symlink_status(e2);
-            if (e2) continue;
-            if (fs::is_directory(st)) {
-                walk(it->path(), visit);
-            } else if (fs::is_regular_file(st)) {
-                uint64_t size = it->file_size(e2);
-                if (e2) continue;
-                visit(it->path(), size);
-            }
-            if (ec) break;
+        int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        walk_fd(fd, dir.filename().string(), visit);
+    }
+
+    template <class F>
+    void walk_fd(int fd, const std::string& dir_name, F& visit) {
+        DIR* d = ::fdopendir(fd);
+        if (!d) {
+            ::close(fd);
+            return;
         }
+        while (dirent* e = ::readdir(d)) {
+            std::string_view name = e->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat st {};
+            if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISDIR(st.st_mode)) {
+                int sub = ::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+                if (sub >= 0) walk_fd(sub, std::string(name), visit);
+            } else if (S_ISREG(st.st_mode)) {
+                visit(dir_name, name, static_cast<uint64_t>(st.st_size));
+            }
+        }
+        ::closedir(d);
     }
 
     void file_if_regular(const fs::path& p, Cat c) {
@@ -354,47 +375,51 @@ StorageUsage measure_storage(const DataPaths& paths,
     }
 
     Walker w;
-    fs::path notes = paths.notes();
-    std::error_code ec;
-    fs::directory_iterator it(notes, ec);
-    if (!ec) {
-        for (; it != fs::directory_iterator(); it.increment(ec)) {
-            std::error_code e2;
-            fs::file_status st = it->symlink_status(e2);
-            if (e2) continue;
-            const fs::path& p = it->path();
-            if (fs::is_directory(st)) {
-                if (p.filename() == "assets") {
-                    w.walk(p, [&](const fs::path& f, uint64_t size) {
-                        std::string e = lower_ext(f);
-                        Cat c = is_image_extension(e) ? kImages
-                                : is_media_extension(e) ? kMedia
-                                                        : kOther;
-                        w.add(c, size, true);
-                    });
-                } else {
-                    w.walk(p, [&](const fs::path&, uint64_t size) { w.add(kOther, size, true); });
-                }
-            } else if (fs::is_regular_file(st)) {
-                uint64_t size = it->file_size(e2);
-                if (e2) continue;
-                if (lower_ext(p) != "md") {
+    auto to_media = [&](const std::string&, std::string_view name, uint64_t size) {
+        std::string e = name_ext(name);
+        Cat c = is_image_extension(e) ? kImages : is_media_extension(e) ? kMedia : kOther;
+        w.add(c, size, true);
+    };
+    auto to_other = [&](const std::string&, std::string_view, uint64_t size) {
+        w.add(kOther, size, true);
+    };
+    // The top level of the notes folder: note files by their index marks, the assets
+    // folder by file kind, anything else as other.
+    int notes_fd = ::open(paths.notes().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DIR* d = notes_fd >= 0 ? ::fdopendir(notes_fd) : nullptr) {
+        while (dirent* e = ::readdir(d)) {
+            std::string_view name = e->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat st {};
+            if (::fstatat(notes_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISDIR(st.st_mode)) {
+                int sub = ::openat(notes_fd, e->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+                if (sub < 0) continue;
+                if (name == "assets") w.walk_fd(sub, "assets", to_media);
+                else w.walk_fd(sub, std::string(name), to_other);
+            } else if (S_ISREG(st.st_mode)) {
+                uint64_t size = static_cast<uint64_t>(st.st_size);
+                if (name_ext(name) != "md") {
                     w.add(kOther, size, true);
                     continue;
                 }
-                auto m = marks.find(p.stem().string());
+                size_t dot = name.rfind('.');
+                auto m = marks.find(std::string(name.substr(0, dot)));
                 if (m == marks.end()) w.add(kPages, size, true);
                 else w.add(kNotebooks, size, m->second == kNotebook);
             }
-            if (ec) break;
         }
+        ::closedir(d);
+    } else if (notes_fd >= 0) {
+        ::close(notes_fd);
     }
-    w.walk(paths.trash(), [&](const fs::path& f, uint64_t size) {
-        std::string e = lower_ext(f);
-        bool item = f.parent_path().filename() == "assets" ? e != "json" : e == "md";
+    w.walk(paths.trash(), [&](const std::string& folder, std::string_view name, uint64_t size) {
+        std::string e = name_ext(name);
+        bool item = folder == "assets" ? e != "json" : e == "md";
         w.add(kTrash, size, item);
     });
-    w.walk(paths.backgrounds(), [&](const fs::path&, uint64_t size) { w.add(kOther, size, true); });
+    w.walk(paths.backgrounds(),
+           [&](const std::string&, std::string_view, uint64_t size) { w.add(kOther, size, true); });
     w.file_if_regular(paths.settings_file(), kOther);
     w.file_if_regular(paths.documents_root / "graph-layout.json", kOther);
     for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -410,9 +435,9 @@ StorageUsage measure_storage(const DataPaths& paths,
     return usage;
 }
 
-Result<Json> get_storage_usage(CommandContext& ctx, NoArgs) {
+Result<StorageUsage> storage_usage(AppState& app) {
     std::vector<std::array<std::string, 3>> rows;
-    QN_CHECK(ctx.app.db.with([&](Database& db) -> Status {
+    QN_CHECK(app.db.with([&](Database& db) -> Status {
         QN_TRY(Statement st, db.prepare("SELECT id, kind, folder FROM notes"));
         while (true) {
             QN_TRY(bool row, st.step());
@@ -421,10 +446,15 @@ Result<Json> get_storage_usage(CommandContext& ctx, NoArgs) {
         }
         return {};
     }));
-    if (ctx.app.paths.app_data.empty()) {
+    if (app.paths.app_data.empty()) {
         return Error::other("Couldn't find the app data folder: no application data folder is known");
     }
-    return to_json(measure_storage(ctx.app.paths, rows));
+    return measure_storage(app.paths, rows);
+}
+
+Result<Json> get_storage_usage(CommandContext& ctx, NoArgs) {
+    QN_TRY(StorageUsage usage, storage_usage(ctx.app));
+    return to_json(usage);
 }
 
 }  // namespace qn::assets

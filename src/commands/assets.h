@@ -98,6 +98,9 @@ Result<Json> get_backgrounds(CommandContext& ctx, NoArgs);
 Result<Json> clear_background(CommandContext& ctx, SlotArgs args);
 Result<Json> get_storage_usage(CommandContext& ctx, NoArgs);
 
+// Reads the note rows under the database lock, then walks the folders. Any thread.
+Result<StorageUsage> storage_usage(AppState& app);
+
 // The storage walk itself, with the note rows' kinds already read. Any thread.
 StorageUsage measure_storage(const DataPaths& paths,
                              const std::vector<std::array<std::string, 3>>& rows);

@@ -2,6 +2,8 @@
 #include "commands/links.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "notes/links.h"
 #include "notes/repository.h"
@@ -15,21 +17,46 @@ std::filesystem::path layout_file(const AppState& app) {
     return app.paths.documents_root / "graph-layout.json";
 }
 
+// Runs fn(i) for i in [0, n) on a few threads (the scans are file reads and text
+// searches, independent per note). Each i is visited exactly once.
+template <class F>
+void parallel_for(size_t n, F&& fn) {
+    size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 4);
+    if (n < 256) threads = 1;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        constexpr size_t kChunk = 64;
+        while (true) {
+            size_t start = next.fetch_add(kChunk);
+            if (start >= n) return;
+            for (size_t i = start; i < std::min(n, start + kChunk); ++i) fn(i);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+}
+
 }  // namespace
 
 Result<std::vector<notes::NoteSummary>> find_backlinks(AppState& app, const std::string& id) {
     QN_TRY(auto all, notes::list_notes(app));
     std::vector<notes::NoteSummary> out;
     if (id.empty()) return out;
-    for (auto& s : all) {
-        if (s.id == id || s.kind == notes::kFolderKind) continue;
+    std::vector<char> keep(all.size(), 0);
+    parallel_for(all.size(), [&](size_t i) {
+        const auto& s = all[i];
+        if (s.id == id || s.kind == notes::kFolderKind) return;
         auto text = read_file(s.path);
         // The whole text holds the body: a file without the link anywhere is skipped
         // without parsing it.
-        if (!text || !notes::links_to(*text, id)) continue;
+        if (!text || !notes::links_to(*text, id)) return;
         auto note = notes::parse_note(*text, s.path);
-        if (!note || !notes::links_to(note->body, id)) continue;
-        out.push_back(std::move(s));
+        keep[i] = note && notes::links_to(note->body, id);
+    });
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (keep[i]) out.push_back(std::move(all[i]));
     }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
         return a.updated_at > b.updated_at;
@@ -39,28 +66,42 @@ Result<std::vector<notes::NoteSummary>> find_backlinks(AppState& app, const std:
 
 Result<Json> link_graph(AppState& app) {
     QN_TRY(auto all, notes::list_notes(app));
+    struct Found {
+        std::vector<std::string> links, attachments;
+    };
+    std::vector<Found> found(all.size());
+    parallel_for(all.size(), [&](size_t i) {
+        const auto& s = all[i];
+        // A notebook has no body of its own; its file is not read.
+        if (s.kind == notes::kFolderKind) return;
+        auto text = read_file(s.path);
+        if (!text) return;
+        auto note = notes::parse_note(*text, s.path);
+        if (!note) return;  // unreadable notes contribute nothing
+        found[i].links = notes::extract_links(note->body, s.id);
+        found[i].attachments = notes::extract_attachments(note->body);
+    });
     Json out = Json::array();
-    for (const auto& s : all) {
+    out.get_ref<Json::array_t&>().reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto& s = all[i];
         Json links = Json::array();
         Json attachments = Json::array();
-        if (s.kind != notes::kFolderKind) {
-            std::string body;
-            if (auto text = read_file(s.path)) {
-                if (auto note = notes::parse_note(*text, s.path)) body = std::move(note->body);
-            }
-            for (auto& l : notes::extract_links(body, s.id)) links.push_back(std::move(l));
-            for (auto& a : notes::extract_attachments(body)) attachments.push_back(std::move(a));
-        }
-        out.push_back(Json{{"id", s.id},
-                           {"title", s.title},
-                           {"kind", s.kind},
-                           {"folder", s.folder},
-                           {"subject", s.subject},
-                           {"tags", s.tags},
-                           {"createdAt", s.created_at},
-                           {"updatedAt", s.updated_at},
-                           {"links", std::move(links)},
-                           {"attachments", std::move(attachments)}});
+        for (auto& l : found[i].links) links.push_back(std::move(l));
+        for (auto& a : found[i].attachments) attachments.push_back(std::move(a));
+        // Members are moved in one by one: an initializer list would copy every array.
+        Json entry = Json::object();
+        entry["id"] = s.id;
+        entry["title"] = s.title;
+        entry["kind"] = s.kind;
+        entry["folder"] = s.folder;
+        entry["subject"] = s.subject;
+        entry["tags"] = s.tags;
+        entry["createdAt"] = s.created_at;
+        entry["updatedAt"] = s.updated_at;
+        entry["links"] = std::move(links);
+        entry["attachments"] = std::move(attachments);
+        out.push_back(std::move(entry));
     }
     return out;
 }

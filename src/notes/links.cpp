@@ -4,6 +4,8 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <string.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cwctype>
@@ -51,6 +53,15 @@ bool is_unicode_alnum(uint32_t cp) {
     return iswalnum_l(static_cast<wint_t>(cp), utf8) != 0;
 }
 
+// Position of `needle` in `hay` at or after `from` (glibc's two-way search, which stays
+// fast when the needle's first character is common), or npos.
+size_t find_text(std::string_view hay, std::string_view needle, size_t from) {
+    if (from > hay.size()) return std::string_view::npos;
+    const void* hit = memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
+    if (!hit) return std::string_view::npos;
+    return static_cast<size_t>(static_cast<const char*>(hit) - hay.data());
+}
+
 void push_unique(std::vector<std::string>& list, std::string item) {
     for (const auto& existing : list) {
         if (existing == item) return;
@@ -63,7 +74,7 @@ void push_unique(std::vector<std::string>& list, std::string item) {
 std::vector<std::string> extract_links(std::string_view body, std::string_view own_id) {
     std::vector<std::string> out;
     size_t pos = 0;
-    while ((pos = body.find(kLinkScheme, pos)) != std::string_view::npos) {
+    while ((pos = find_text(body, kLinkScheme, pos)) != std::string_view::npos) {
         size_t start = pos + kLinkScheme.size();
         size_t end = start;
         while (end < body.size()) {
@@ -86,7 +97,7 @@ std::vector<std::string> extract_attachments(std::string_view body) {
     std::vector<std::string> out;
     auto scan = [&](std::string_view marker, size_t assets_offset) {
         size_t pos = 0;
-        while ((pos = body.find(marker, pos)) != std::string_view::npos) {
+        while ((pos = find_text(body, marker, pos)) != std::string_view::npos) {
             size_t start = pos + assets_offset;
             size_t end = start;
             while (end < body.size()) {
@@ -108,7 +119,7 @@ bool links_to(std::string_view body, std::string_view id) {
     if (id.empty()) return false;
     std::string needle = std::string(kLinkScheme) + std::string(id);
     size_t pos = 0;
-    while ((pos = body.find(needle, pos)) != std::string_view::npos) {
+    while ((pos = find_text(body, needle, pos)) != std::string_view::npos) {
         size_t after = pos + needle.size();
         if (after >= body.size()) return true;
         uint32_t cp;
