@@ -108,17 +108,26 @@ try {
   await page.waitForFunction(() => window.__qnFirstCard !== undefined, null, { timeout: 180000 });
 
   const firstCards = [];
+  const frontShare = [];
   const listTimes = [];
   for (let i = 0; i < REPS; i++) {
     await page.reload();
     await page.waitForFunction(() => window.__qnFirstCard !== undefined, null, { timeout: 180000 });
-    firstCards.push(await page.evaluate(() => window.__qnFirstCard));
+    const [first, answered] = await page.evaluate(() => [
+      window.__qnFirstCard,
+      Math.max(...performance.getEntriesByType("resource").filter((e) => e.name.endsWith("/__ipc/list_notes")).map((e) => e.responseEnd)),
+    ]);
+    firstCards.push(first);
+    // The front end's own share: from the list's last byte to the first card on screen.
+    frontShare.push(first - answered);
     listTimes.push(await commandTime(page, "list_notes", {}));
   }
   row(`Home first cards, ${COUNT} notes (navigation → cards)`, median(firstCards), median(listTimes), "≤ 300 ms", "anchor: list_notes round trip");
+  row(`Home first cards, ${COUNT} notes (list answered → cards)`, median(frontShare), median(listTimes), "≤ 300 ms", "front end's share only");
 
   const box = page.getByLabel("Search", { exact: true });
   const beyond = [];
+  const afterAnswers = [];
   const searchTimes = [];
   for (let i = 0; i < REPS; i++) {
     const letter = "qxzjk"[i];
@@ -126,30 +135,43 @@ try {
     await box.fill("");
     await page.waitForTimeout(300);
     await page.waitForFunction(() => document.querySelector('[data-testid="home-list"]').getAttribute("aria-busy") === "false", null, { timeout: 180000 });
-    // Watch the list, then press the next letter; the time runs from the key to the change.
+    // Watch the list, then press the next letter. The list is done when a load that began
+    // after the key has ended: the commit that clears aria-busy also puts the new cards on screen.
     await page.evaluate(() => {
       const list = document.querySelector('[data-testid="home-list"]');
-      const before = list.innerText;
       window.__qnSearch = new Promise((resolve) => {
         let start = 0;
+        let sawBusy = false;
         setTimeout(() => resolve(Number.NaN), 180000);
         document.querySelector('input[aria-label="Search"]').addEventListener("keydown", () => (start = performance.now()), { once: true, capture: true });
         const watch = new MutationObserver(() => {
-          if (start && list.innerText !== before) {
+          if (!start) return;
+          if (list.getAttribute("aria-busy") === "true") sawBusy = true;
+          else if (sawBusy) {
             watch.disconnect();
+            window.__qnSearchAt = performance.now();
             resolve(performance.now() - start);
           }
         });
-        watch.observe(list, { childList: true, subtree: true, characterData: true });
+        watch.observe(list, { attributes: true, attributeFilter: ["aria-busy"] });
       });
     });
+    const pressed = await page.evaluate(() => performance.now());
     await box.press(letter);
     const elapsed = await page.evaluate(() => window.__qnSearch);
+    const answered = await page.evaluate(
+      (after) =>
+        Math.max(...performance.getEntriesByType("resource").filter((e) => e.name.includes("/__ipc/") && e.startTime > after).map((e) => e.responseEnd)),
+      pressed,
+    );
+    const changed = await page.evaluate(() => window.__qnSearchAt);
+    afterAnswers.push(changed - answered);
     if (Number.isNaN(elapsed)) throw new Error(`the list did not change after typing "${letter}"`);
     beyond.push(elapsed - 200);
     searchTimes.push(await commandTime(page, "search_notes", { text: letter, tags: [], subjects: [] }));
   }
   row(`Home search keystroke → list, ${COUNT} notes (beyond the 200 ms debounce)`, median(beyond), median(searchTimes), "≤ 50 ms", "anchor: search_notes round trip");
+  row(`Home search keystroke → list, ${COUNT} notes (answers in → list)`, median(afterAnswers), median(searchTimes), "≤ 50 ms", "front end's share only");
 } finally {
   await browser?.close();
   host?.stop();

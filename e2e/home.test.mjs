@@ -72,6 +72,10 @@ describe("Home", { skip: missing ?? false }, () => {
       await panel.waitFor();
       assert.equal(await panel.getAttribute("data-folder-id"), notebook.id);
       assert.notEqual(await panel.getAttribute("data-note-id"), "");
+      // Ctrl+N inside a notebook's page starts a new page of that notebook.
+      await page.keyboard.press("Control+n");
+      await page.waitForFunction(() => document.querySelector('[data-testid="editor-panel"]')?.getAttribute("data-note-id") === "");
+      assert.equal(await panel.getAttribute("data-folder-id"), notebook.id);
       await page.keyboard.press("Escape");
       await waitForCards(page);
 

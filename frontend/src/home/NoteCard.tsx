@@ -23,7 +23,7 @@ export function NoteCard(props: NoteCardProps) {
   const folder = isNotebook(item);
   const title = item.title || "Untitled";
   return (
-    <div className={`relative h-full ${folder ? "pt-2" : ""}`}>
+    <div className="relative h-full pt-2">
       {folder && <span aria-hidden className="qn-notebook absolute top-0 left-3 h-3 w-14 rounded-t-lg border border-b-0" />}
       <button
         type="button"
@@ -89,7 +89,7 @@ export function NoteCard(props: NoteCardProps) {
           event.stopPropagation();
           props.onToggleMenu();
         }}
-        className={`absolute right-2 ${folder ? "top-4" : "top-2"} rounded-lg p-1.5 text-slate-400 transition hover:bg-slate-200/70 hover:text-slate-700 dark:hover:bg-slate-700/70 dark:hover:text-slate-200`}
+        className={`absolute top-4 right-2 rounded-lg p-1.5 text-slate-400 transition hover:bg-slate-200/70 hover:text-slate-700 dark:hover:bg-slate-700/70 dark:hover:text-slate-200`}
       >
         <DotsIcon className="h-4 w-4" />
       </button>
@@ -97,7 +97,7 @@ export function NoteCard(props: NoteCardProps) {
         <div
           role="menu"
           onClick={(event) => event.stopPropagation()}
-          className={`absolute right-2 ${folder ? "top-12" : "top-10"} z-50 w-44 overflow-hidden rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900`}
+          className={`absolute top-12 right-2 z-50 w-44 overflow-hidden rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900`}
           data-testid="card-menu"
         >
           <CardMenuItem onClick={props.onFavorite} icon={<StarIcon className="h-4 w-4 text-amber-500" />}>

@@ -1,7 +1,7 @@
 // The page view's frame. The page editor is not part of this build: the panel keeps the
 // navigation and identity rules of the page view and says so.
 import { useEffect, useState } from "react";
-import { getNote, withShortcut } from "../api";
+import { getNote, primaryModifier, withShortcut } from "../api";
 
 export interface EditorPanelProps {
   noteId: string | null;
@@ -14,7 +14,7 @@ export interface EditorPanelProps {
   onOpenFolder: (id: string) => void;
 }
 
-export function EditorPanel({ noteId, folderId, onBack }: EditorPanelProps) {
+export function EditorPanel({ noteId, folderId, onBack, onNewPage }: EditorPanelProps) {
   const [title, setTitle] = useState<string | null>(null);
   const [notebook, setNotebook] = useState<string | null>(null);
 
@@ -29,9 +29,14 @@ export function EditorPanel({ noteId, folderId, onBack }: EditorPanelProps) {
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape" || ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "w")) {
+      const primary = primaryModifier(event);
+      if (event.key === "Escape" || (primary && event.key.toLowerCase() === "w")) {
         event.preventDefault();
         onBack();
+      } else if (primary && !event.shiftKey && !event.altKey && event.key.toLowerCase() === "n" && folderId !== null) {
+        // Inside a notebook, Ctrl+N starts the next page of that notebook.
+        event.preventDefault();
+        onNewPage();
       }
     };
     const onMouse = (event: MouseEvent) => {
@@ -43,7 +48,7 @@ export function EditorPanel({ noteId, folderId, onBack }: EditorPanelProps) {
       window.removeEventListener("keydown", onKey);
       window.removeEventListener("mouseup", onMouse);
     };
-  }, [onBack]);
+  }, [onBack, onNewPage, folderId]);
 
   return (
     <div className="page-fade flex h-full flex-col bg-slate-50 dark:bg-slate-950" data-testid="editor-panel" data-note-id={noteId ?? ""} data-folder-id={folderId ?? ""}>
