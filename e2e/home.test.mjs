@@ -3,10 +3,10 @@
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { cardTitles, hasCommand, invoke, isolatedEnv, missingPrerequisite, openApp, pageInput, saveNote, screenshotDir } from "./support/harness.mjs";
+import { cardTitles, invoke, missingPrerequisite, openApp, pageInput, saveNote, screenshotDir } from "./support/harness.mjs";
 
 const missing = await missingPrerequisite();
-if (missing) console.log(`# end-to-end tests of Home skipped: ${missing}`);
+if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
 
 /** A small library: loose pages with subjects and tags, and a notebook with two pages. */
 async function seedLibrary(env) {
@@ -31,7 +31,7 @@ async function search(page, text) {
   await page.waitForTimeout(450);
 }
 
-describe("Home", { skip: missing ?? false }, () => {
+describe("Home", () => {
   it("lists pages and notebooks, keeps notebook pages inside, and searches by text, #tag and $subject", async () => {
     const app = await openApp(seedLibrary);
     try {
@@ -193,11 +193,7 @@ describe("Home", { skip: missing ?? false }, () => {
     }
   });
 
-  it("deletes a notebook after confirming the exact question", async (t) => {
-    const probe = isolatedEnv();
-    const canDelete = await hasCommand(probe.env, "delete_note", { id: "00000000-0000-4000-8000-000000000000" });
-    probe.cleanup();
-    if (!canDelete) return t.skip("delete_note is not in this build of the host");
+  it("deletes a notebook after confirming the exact question", async () => {
     const app = await openApp(seedLibrary);
     try {
       const { page, env } = app;

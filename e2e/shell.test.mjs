@@ -2,15 +2,36 @@
 // and preferences reaching the host's settings file.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { hasCommand, isolatedEnv, missingPrerequisite, openApp, readSettings } from "./support/harness.mjs";
+import { missingPrerequisite, openApp, readSettings } from "./support/harness.mjs";
+
+/**
+ * Stores preferences as the app does: in local storage and mirrored to the host, whose copy
+ * the page receives again at its next start.
+ */
+async function setPrefs(page, values) {
+  await page.evaluate(async (values) => {
+    for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+    const prefs = {};
+    for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i);
+      if (key.startsWith("quillnests:")) prefs[key] = localStorage.getItem(key);
+    }
+    const reply = await fetch("/__ipc/save_preferences", {
+      method: "POST",
+      headers: { "X-Quillnest-Invoke": "1", "Content-Type": "application/json" },
+      body: JSON.stringify({ prefs }),
+    });
+    if (!reply.ok) throw new Error(`save_preferences failed: ${await reply.text()}`);
+  }, values);
+}
 
 const missing = await missingPrerequisite();
-if (missing) console.log(`# end-to-end tests of the shell skipped: ${missing}`);
+if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
 
 const ready = (page) => page.waitForSelector('[data-testid="note-card"], [data-testid="empty-text"]');
 const badge = (page) => page.getByTestId("zoom-badge");
 
-describe("Shell", { skip: missing ?? false }, () => {
+describe("Shell", () => {
   it("steps the zoom with keys, shows the badge and stores the factor", async () => {
     const app = await openApp();
     try {
@@ -48,10 +69,7 @@ describe("Shell", { skip: missing ?? false }, () => {
     try {
       const { page } = app;
       await ready(page);
-      await page.evaluate(() => {
-        localStorage.setItem("quillnests:accent", "rose");
-        localStorage.setItem("quillnests:themeMode", "dark");
-      });
+      await setPrefs(page, { "quillnests:accent": "rose", "quillnests:themeMode": "dark" });
       await page.reload();
       await ready(page);
       const root = () =>
@@ -63,10 +81,7 @@ describe("Shell", { skip: missing ?? false }, () => {
       const button = await page.getByRole("button", { name: /New note/ }).evaluate((el) => getComputedStyle(el).backgroundColor);
       assert.equal(button, "rgb(225, 29, 72)");
 
-      await page.evaluate(() => {
-        localStorage.setItem("quillnests:accent", "no-such-accent");
-        localStorage.setItem("quillnests:themeMode", "system");
-      });
+      await setPrefs(page, { "quillnests:accent": "no-such-accent", "quillnests:themeMode": "system" });
       await page.emulateMedia({ colorScheme: "light" });
       await page.reload();
       await ready(page);
@@ -96,18 +111,12 @@ describe("Shell", { skip: missing ?? false }, () => {
     }
   });
 
-  it("mirrors preferences to the settings file after one debounced save", async (t) => {
-    const probe = isolatedEnv();
-    const canSave = await hasCommand(probe.env, "save_preferences", { prefs: {} });
-    probe.cleanup();
-    if (!canSave) return t.skip("save_preferences is not in this build of the host");
+  it("mirrors preferences to the settings file after one debounced save", async () => {
     const app = await openApp();
     try {
       const { page, home } = app;
       await ready(page);
-      if (!(await page.evaluate(() => "__QUILLNEST_PREFS__" in window))) {
-        return t.skip("this browser mode does not hand the saved preferences to the page (window.__QUILLNEST_PREFS__), so the page keeps them to itself");
-      }
+      assert.ok(await page.evaluate(() => "__QUILLNEST_PREFS__" in window), "the host hands the saved preferences to the page");
       const saves = [];
       page.on("request", (request) => {
         if (request.url().endsWith("/__ipc/save_preferences")) saves.push(request.postDataJSON());

@@ -1,6 +1,8 @@
 // The transport-neutral answers of the app's origin.
 #include "platform/web_front.h"
 
+#include "lib/preferences.h"
+
 #include <charconv>
 #include <system_error>
 
@@ -174,6 +176,14 @@ std::variant<IpcCall, Reply> decode_ipc(std::string_view command,
     if (!parsed->is_object()) return json_reply(400, Json("The arguments must be a JSON object."));
     call.request.args = std::move(*parsed);
     return call;
+}
+
+Reply preferences_js(const std::filesystem::path& settings_file) {
+    Reply r;
+    r.content_type = "text/javascript; charset=utf-8";
+    r.headers.emplace_back("Cache-Control", "no-store");
+    r.body = preferences_script(settings_file);
+    return r;
 }
 
 Reply ipc_answer(const Response& response) {

@@ -24,6 +24,9 @@ inline constexpr std::string_view kAssetPrefix = "/__asset/";
 inline constexpr std::string_view kInvokeHeader = "x-quillnest-invoke";
 inline constexpr std::string_view kChannelHeader = "x-quillnest-channel";
 inline constexpr std::string_view kNdjson = "application/x-ndjson";
+// The saved preferences as a script the page loads before its own code (same origin, so the
+// page's policy needs no inline script). The webview also injects it at document start.
+inline constexpr std::string_view kPrefsScriptPath = "/__prefs.js";
 
 // An answer, before a transport writes it. The body is in memory (`body`), embedded bytes
 // (`data`/`size`), or a segment of a file (`file`, `offset`, `length`).
@@ -45,6 +48,9 @@ struct Reply {
 
 // A reply whose body is a JSON value (the command endpoint's answers and refusals).
 Reply json_reply(int status, const Json& value);
+
+// The preferences script (`window.__QUILLNEST_PREFS__ = …;`) built from settings.json now.
+Reply preferences_js(const std::filesystem::path& settings_file);
 
 // The embedded front end at a URL path (query removed). GET and HEAD only.
 Reply front_end(std::string_view method, std::string_view path);

@@ -371,6 +371,10 @@ private:
             finish(request, web::json_reply(404, Json("Not found.")));
             return;
         }
+        if (*decoded == web::kPrefsScriptPath) {
+            finish(request, web::preferences_js(paths_.settings_file()));
+            return;
+        }
         finish(request, web::front_end(method, *decoded));
     }
 

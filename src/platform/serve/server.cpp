@@ -178,6 +178,11 @@ void Server::install_routes() {
 
     http_->set_pre_routing_handler([this, host_a, host_b, refuse](const httplib::Request& req,
                                                                   httplib::Response& res) {
+        // Answers travel over loopback only, where compressing them costs far more time than
+        // it saves (brotli at its default quality takes seconds for a few megabytes). The
+        // library compresses whenever the browser offers an encoding, so the offer is dropped.
+        // The request object belongs to the server and is not const; only the handler's view is.
+        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
         // A page on another name that resolves here (DNS rebinding) is not the app.
         std::string host = req.get_header_value("Host");
         if (host != host_a && host != host_b) return refuse(res, 403, "Unknown host.");
@@ -284,6 +289,10 @@ void Server::install_routes() {
             return;
         }
         const_cast<httplib::Request&>(req).ranges.clear();
+        if (*decoded == web::kPrefsScriptPath) {
+            write_reply(web::preferences_js(dispatcher_.app().paths.settings_file()), res, head);
+            return;
+        }
         write_reply(web::front_end("GET", *decoded), res, head);
     };
     http_->Get(".*", get);
