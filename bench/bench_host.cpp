@@ -133,8 +133,8 @@ int main() {
     };
     auto [graph_ms, read_ms] = paired_ms(
         [&] {
-            Json g = must(links_commands::link_graph(*app), "graph");
-            sink_bytes += g.size();
+            JsonText g = must(links_commands::link_graph(*app), "graph");
+            sink_bytes += g.text.size();
         },
         read_all);
     row("get_link_graph, 10,000 notes vs. reading the files", graph_ms, read_ms, "≤ 2x");

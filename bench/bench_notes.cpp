@@ -175,7 +175,7 @@ void bench_search(BigIndex& big) {
         std::string subject = bench::vocabulary_word(i * 13 % vocab);
         ours_text.push_back(time_ms([&] {
             auto rows = must(notes::search_notes(*big.app, q, {}, {}), "search");
-            auto text = to_json_text(notes::summaries_to_json(std::move(rows)));
+            auto text = notes::summaries_to_json_text(rows);
         }));
         anchor_text.push_back(time_ms([&] {
             (void)big.app->db.with([&](Database&) -> Status {
@@ -186,7 +186,7 @@ void bench_search(BigIndex& big) {
         }));
         ours_all.push_back(time_ms([&] {
             auto rows = must(notes::search_notes(*big.app, q, {tag}, {subject}), "search");
-            auto text = to_json_text(notes::summaries_to_json(std::move(rows)));
+            auto text = notes::summaries_to_json_text(rows);
         }));
         anchor_all.push_back(time_ms([&] {
             (void)big.app->db.with([&](Database&) -> Status {
@@ -221,7 +221,7 @@ void bench_list(BigIndex& big) {
         ours.push_back(time_ms([&] {
             auto rows = must(notes::list_notes(*big.app), "list");
             if (rows.size() != 100000) std::exit(1);
-            auto text = to_json_text(notes::summaries_to_json(std::move(rows)));
+            auto text = notes::summaries_to_json_text(rows);
         }));
         anchor.push_back(time_ms([&] {
             (void)big.app->db.with([&](Database&) -> Status {

@@ -16,7 +16,7 @@ Dispatcher::Dispatcher(std::shared_ptr<AppState> app, Services services, unsigne
 Response Dispatcher::run(const CommandSpec& spec, const Request& request) {
     try {
         CommandContext ctx{*app_, services_, request};
-        Result<Json> result = spec.run(ctx);
+        Result<Answer> result = spec.run(ctx);
         if (!result) return Response::failure(result.error().message());
         return Response::success(std::move(*result));
     } catch (const ArgError& e) {
@@ -50,7 +50,10 @@ Response Dispatcher::call(Request request) {
     auto promise = std::make_shared<std::promise<Response>>();
     auto future = promise->get_future();
     dispatch(std::move(request), [promise](Response r) { promise->set_value(std::move(r)); });
-    return future.get();
+    Response r = future.get();
+    // Callers of call() (invoke mode, tests) read the answer as a value.
+    if (r.ok && r.is_text) r.value = Json::parse(r.text);
+    return r;
 }
 
 }  // namespace qn

@@ -8,6 +8,7 @@
 #include "notes/links.h"
 #include "notes/repository.h"
 #include "util/atomic_file.h"
+#include "util/json_writer.h"
 
 namespace qn::links_commands {
 
@@ -64,7 +65,7 @@ Result<std::vector<notes::NoteSummary>> find_backlinks(AppState& app, const std:
     return out;
 }
 
-Result<Json> link_graph(AppState& app) {
+Result<JsonText> link_graph(AppState& app) {
     QN_TRY(auto all, notes::list_notes(app));
     struct Found {
         std::vector<std::string> links, attachments;
@@ -81,37 +82,49 @@ Result<Json> link_graph(AppState& app) {
         found[i].links = notes::extract_links(note->body, s.id);
         found[i].attachments = notes::extract_attachments(note->body);
     });
-    Json out = Json::array();
-    out.get_ref<Json::array_t&>().reserve(all.size());
+    // Written straight to text: the graph of every note is large, and a JSON tree of it
+    // would cost more than the scans.
+    std::string out;
+    out.reserve(all.size() * 300 + 2);
+    out += '[';
     for (size_t i = 0; i < all.size(); ++i) {
         const auto& s = all[i];
-        Json links = Json::array();
-        Json attachments = Json::array();
-        for (auto& l : found[i].links) links.push_back(std::move(l));
-        for (auto& a : found[i].attachments) attachments.push_back(std::move(a));
-        // Members are moved in one by one: an initializer list would copy every array.
-        Json entry = Json::object();
-        entry["id"] = s.id;
-        entry["title"] = s.title;
-        entry["kind"] = s.kind;
-        entry["folder"] = s.folder;
-        entry["subject"] = s.subject;
-        entry["tags"] = s.tags;
-        entry["createdAt"] = s.created_at;
-        entry["updatedAt"] = s.updated_at;
-        entry["links"] = std::move(links);
-        entry["attachments"] = std::move(attachments);
-        out.push_back(std::move(entry));
+        if (i) out += ',';
+        auto field = [&](const char* key, const std::string& value) {
+            out += key;
+            append_json_string(out, value);
+        };
+        auto list = [&](const char* key, const std::vector<std::string>& values) {
+            out += key;
+            out += '[';
+            for (size_t k = 0; k < values.size(); ++k) {
+                if (k) out += ',';
+                append_json_string(out, values[k]);
+            }
+            out += ']';
+        };
+        field("{\"id\":", s.id);
+        field(",\"title\":", s.title);
+        field(",\"kind\":", s.kind);
+        field(",\"folder\":", s.folder);
+        field(",\"subject\":", s.subject);
+        list(",\"tags\":", s.tags);
+        field(",\"createdAt\":", s.created_at);
+        field(",\"updatedAt\":", s.updated_at);
+        list(",\"links\":", found[i].links);
+        list(",\"attachments\":", found[i].attachments);
+        out += '}';
     }
-    return out;
+    out += ']';
+    return JsonText{std::move(out)};
 }
 
-Result<Json> find_backlinks_command(CommandContext& ctx, IdArgs args) {
+Result<JsonText> find_backlinks_command(CommandContext& ctx, IdArgs args) {
     QN_TRY(auto list, find_backlinks(ctx.app, args.id));
-    return notes::summaries_to_json(list);
+    return JsonText{notes::summaries_to_json_text(list)};
 }
 
-Result<Json> get_link_graph(CommandContext& ctx, NoArgs) { return link_graph(ctx.app); }
+Result<JsonText> get_link_graph(CommandContext& ctx, NoArgs) { return link_graph(ctx.app); }
 
 Result<Json> load_graph_layout(CommandContext& ctx, NoArgs) {
     QN_TRY(std::string text, notes::load_graph_layout(layout_file(ctx.app)));

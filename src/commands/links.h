@@ -22,10 +22,10 @@ struct SaveLayoutArgs {
 // Pages whose body links to `id`, newest first. Unreadable notes are left out.
 Result<std::vector<notes::NoteSummary>> find_backlinks(AppState& app, const std::string& id);
 // One entry per indexed note with the links and attachments of its body.
-Result<Json> link_graph(AppState& app);
+Result<JsonText> link_graph(AppState& app);
 
-Result<Json> find_backlinks_command(CommandContext& ctx, IdArgs args);
-Result<Json> get_link_graph(CommandContext& ctx, NoArgs);
+Result<JsonText> find_backlinks_command(CommandContext& ctx, IdArgs args);
+Result<JsonText> get_link_graph(CommandContext& ctx, NoArgs);
 Result<Json> load_graph_layout(CommandContext& ctx, NoArgs);
 Result<Json> save_graph_layout(CommandContext& ctx, SaveLayoutArgs args);
 

@@ -19,14 +19,14 @@ Result<Json> save_note(CommandContext& ctx, SaveNoteArgs a) {
     return repo::note_to_json(note);
 }
 
-Result<Json> list_notes(CommandContext& ctx, NoArgs) {
+Result<JsonText> list_notes(CommandContext& ctx, NoArgs) {
     QN_TRY(auto rows, repo::list_notes(ctx.app));
-    return repo::summaries_to_json(std::move(rows));
+    return JsonText{repo::summaries_to_json_text(rows)};
 }
 
-Result<Json> search_notes(CommandContext& ctx, SearchNotesArgs a) {
+Result<JsonText> search_notes(CommandContext& ctx, SearchNotesArgs a) {
     QN_TRY(auto rows, repo::search_notes(ctx.app, a.text, a.tags, a.subjects));
-    return repo::summaries_to_json(std::move(rows));
+    return JsonText{repo::summaries_to_json_text(rows)};
 }
 
 Result<Json> rename_note(CommandContext& ctx, RenameNoteArgs a) {
@@ -49,9 +49,9 @@ Result<Json> set_view_state(CommandContext& ctx, SetViewStateArgs a) {
     return Json(nullptr);
 }
 
-Result<Json> list_folder_pages(CommandContext& ctx, FolderArgs a) {
+Result<JsonText> list_folder_pages(CommandContext& ctx, FolderArgs a) {
     QN_TRY(auto rows, repo::list_folder_pages(ctx.app, a.folder));
-    return repo::summaries_to_json(std::move(rows));
+    return JsonText{repo::summaries_to_json_text(rows)};
 }
 
 Result<Json> set_page_order(CommandContext& ctx, SetPageOrderArgs a) {

@@ -81,13 +81,13 @@ struct SetFolderPageArgs {
 
 Result<Json> get_note(CommandContext& ctx, IdArgs args);
 Result<Json> save_note(CommandContext& ctx, SaveNoteArgs args);
-Result<Json> list_notes(CommandContext& ctx, NoArgs args);
-Result<Json> search_notes(CommandContext& ctx, SearchNotesArgs args);
+Result<JsonText> list_notes(CommandContext& ctx, NoArgs args);
+Result<JsonText> search_notes(CommandContext& ctx, SearchNotesArgs args);
 Result<Json> rename_note(CommandContext& ctx, RenameNoteArgs args);
 Result<Json> set_pinned(CommandContext& ctx, SetPinnedArgs args);
 Result<Json> set_favorite(CommandContext& ctx, SetFavoriteArgs args);
 Result<Json> set_view_state(CommandContext& ctx, SetViewStateArgs args);
-Result<Json> list_folder_pages(CommandContext& ctx, FolderArgs args);
+Result<JsonText> list_folder_pages(CommandContext& ctx, FolderArgs args);
 Result<Json> set_page_order(CommandContext& ctx, SetPageOrderArgs args);
 Result<Json> set_folder_page(CommandContext& ctx, SetFolderPageArgs args);
 Result<Json> get_subjects(CommandContext& ctx, NoArgs args);

@@ -16,7 +16,11 @@ namespace qn {
 
 CommandSpec raw_command(std::string_view name, CommandKind kind,
                         std::function<Result<Json>(CommandContext&)> handler) {
-    return {name, kind, std::move(handler)};
+    return {name, kind, [handler = std::move(handler)](CommandContext& ctx) -> Result<Answer> {
+                auto result = handler(ctx);
+                if (!result) return result.error();
+                return Answer(std::move(*result));
+            }};
 }
 
 const std::vector<CommandSpec>& command_table() {

@@ -25,7 +25,7 @@ struct CommandContext {
 };
 
 // Decodes the arguments (throwing ArgError) and runs the handler.
-using CommandFn = std::function<Result<Json>(CommandContext&)>;
+using CommandFn = std::function<Result<Answer>(CommandContext&)>;
 
 struct CommandSpec {
     std::string_view name;
@@ -38,12 +38,15 @@ struct NoArgs {
     static NoArgs decode(const ArgReader&) { return {}; }
 };
 
-// Builds a table row: decodes Args with Args::decode, then calls handler(context, args).
+// Builds a table row: decodes Args with Args::decode, then calls handler(context, args),
+// which answers Result<Json> or Result<JsonText>.
 template <class Args, class Handler>
 CommandSpec command(std::string_view name, CommandKind kind, Handler handler) {
-    return {name, kind, [handler](CommandContext& ctx) -> Result<Json> {
+    return {name, kind, [handler](CommandContext& ctx) -> Result<Answer> {
                 Args args = Args::decode(ArgReader(ctx.request.args));
-                return handler(ctx, std::move(args));
+                auto result = handler(ctx, std::move(args));
+                if (!result) return result.error();
+                return Answer(std::move(*result));
             }};
 }
 

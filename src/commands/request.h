@@ -35,15 +35,48 @@ struct Request {
     std::string window;                // label of the sending window (desktop app), else empty
 };
 
+// An answer already written as JSON text. Long lists (every note, the link graph) are
+// written straight to text: building a JSON tree first would cost several times the query.
+struct JsonText {
+    std::string text;
+};
+
+// What a command answers: a JSON value, or the same already written as text.
+struct Answer {
+    Answer(Json v) : value(std::move(v)) {}
+    Answer(JsonText t) : text(std::move(t.text)), is_text(true) {}
+    Json value;
+    std::string text;
+    bool is_text = false;
+};
+
 struct Response {
     bool ok = false;
-    Json value;           // the answer when ok
+    Json value;           // the answer when ok (null when it came as text)
     std::string message;  // the user-facing message otherwise
+    std::string text;     // the answer as JSON text, when the command wrote it so
+    bool is_text = false;
 
-    static Response success(Json v) { return {true, std::move(v), {}}; }
-    static Response failure(std::string m) { return {false, nullptr, std::move(m)}; }
+    static Response success(Answer a) {
+        Response r;
+        r.ok = true;
+        r.value = std::move(a.value);
+        r.text = std::move(a.text);
+        r.is_text = a.is_text;
+        return r;
+    }
+    static Response failure(std::string m) {
+        Response r;
+        r.message = std::move(m);
+        return r;
+    }
     // What the page receives: the answer, or the rejection reason as a JSON string.
-    Json payload() const { return ok ? value : Json(message); }
+    Json payload() const {
+        if (!ok) return Json(message);
+        return is_text ? Json::parse(text) : value;
+    }
+    // The same as JSON text, without re-encoding an answer that came as text.
+    std::string payload_text() const { return ok && is_text ? text : to_json_text(payload()); }
 };
 
 }  // namespace qn

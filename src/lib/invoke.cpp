@@ -82,7 +82,7 @@ int run_invoke(int argc, char** argv, const Services& services) {
         std::cerr << r.message << '\n';
         return 1;
     }
-    std::cout << to_json_text(r.value) << '\n';
+    std::cout << r.payload_text() << '\n';
     return 0;
 }
 

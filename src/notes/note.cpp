@@ -14,6 +14,8 @@
 // - a key that appears twice is a format error; other keys are ignored.
 #include "notes/note.h"
 
+#include "util/json_writer.h"
+
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -124,6 +126,51 @@ Json summaries_to_json(std::vector<NoteSummary>&& summaries) {
     }
     summaries.clear();
     return arr;
+}
+
+std::string summaries_to_json_text(const std::vector<NoteSummary>& summaries) {
+    std::string out;
+    out.reserve(summaries.size() * 400 + 2);
+    out += '[';
+    bool first = true;
+    for (const auto& s : summaries) {
+        if (!first) out += ',';
+        first = false;
+        out += "{\"id\":";
+        append_json_string(out, s.id);
+        out += ",\"title\":";
+        append_json_string(out, s.title);
+        out += ",\"subject\":";
+        append_json_string(out, s.subject);
+        out += ",\"tags\":[";
+        for (size_t i = 0; i < s.tags.size(); ++i) {
+            if (i) out += ',';
+            append_json_string(out, s.tags[i]);
+        }
+        out += "],\"kind\":";
+        append_json_string(out, s.kind);
+        out += ",\"folder\":";
+        append_json_string(out, s.folder);
+        out += ",\"language\":";
+        append_json_string(out, s.language);
+        out += ",\"font\":";
+        append_json_string(out, s.font);
+        out += ",\"favorite\":";
+        append_json_bool(out, s.favorite);
+        out += ",\"pinned\":";
+        append_json_bool(out, s.pinned);
+        out += ",\"position\":";
+        append_json_int(out, s.position);
+        out += ",\"createdAt\":";
+        append_json_string(out, s.created_at);
+        out += ",\"updatedAt\":";
+        append_json_string(out, s.updated_at);
+        out += ",\"path\":";
+        append_json_string(out, s.path);
+        out += '}';
+    }
+    out += ']';
+    return out;
 }
 
 std::string path_text(const fs::path& path) {

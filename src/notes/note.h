@@ -105,6 +105,8 @@ Json note_to_json(const Note& note);
 Json summary_to_json(const NoteSummary& summary);
 Json summaries_to_json(const std::vector<NoteSummary>& summaries);
 Json summaries_to_json(std::vector<NoteSummary>&& summaries);  // moves the texts
+// The same array written straight to JSON text (the same text to_json_text gives).
+std::string summaries_to_json_text(const std::vector<NoteSummary>& summaries);
 
 // Text of a path for the records; bytes that are not UTF-8 become U+FFFD.
 std::string path_text(const std::filesystem::path& path);

@@ -187,7 +187,12 @@ Reply preferences_js(const std::filesystem::path& settings_file) {
 }
 
 Reply ipc_answer(const Response& response) {
-    return json_reply(response.ok ? 200 : 400, response.payload());
+    Reply r;
+    r.status = response.ok ? 200 : 400;
+    r.content_type = "application/json";
+    r.body = response.payload_text();
+    r.headers.emplace_back("Cache-Control", "no-store");
+    return r;
 }
 
 std::string channel_message_line(const Json& message) {
@@ -197,9 +202,9 @@ std::string channel_message_line(const Json& message) {
 }
 
 std::string channel_final_line(const Response& response) {
+    if (response.ok) return "{\"ok\":" + response.payload_text() + "}\n";
     Json line = Json::object();
-    if (response.ok) line["ok"] = response.value;
-    else line["error"] = response.message;
+    line["error"] = response.message;
     return to_json_text(line) + "\n";
 }
 

@@ -80,7 +80,10 @@ TEST(WebFront, AnswersAndChannelLines) {
     EXPECT_EQ(bad.body, R"("Note not found: x")");
     EXPECT_EQ(channel_message_line(Json{{"received", 1}, {"total", 2}}),
               "{\"channel\":{\"received\":1,\"total\":2}}\n");
-    EXPECT_EQ(channel_final_line(Response::success(nullptr)), "{\"ok\":null}\n");
+    EXPECT_EQ(channel_final_line(Response::success(Json(nullptr))), "{\"ok\":null}\n");
+    // Answers written directly as text travel unchanged.
+    EXPECT_EQ(ipc_answer(Response::success(JsonText{R"([{"id":"a"}])"})).body, R"([{"id":"a"}])");
+    EXPECT_EQ(channel_final_line(Response::success(JsonText{"[1,2]"})), "{\"ok\":[1,2]}\n");
     EXPECT_EQ(channel_final_line(Response::failure("Download the update first.")),
               "{\"error\":\"Download the update first.\"}\n");
 }
