@@ -289,10 +289,17 @@ std::string join(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
+// "The note has a tag that …" is asked in one of two equivalent forms. Membership in the
+// set of notes with such a tag lets SQLite build the set once per query (exact tags come
+// straight from the tag index); a correlated EXISTS probes note_tags per row and is cheaper
+// once other filters have narrowed the rows. Both select exactly the same notes.
 constexpr const char* kTagSubquery =
-    "(SELECT 1 FROM note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower = ?)";
+    "(notes.id IN (SELECT nt.note_id FROM note_tags nt WHERE nt.tag_lower = ?))";
+constexpr const char* kTagLikeSet =
+    "(notes.id IN (SELECT nt.note_id FROM note_tags nt WHERE nt.tag_lower LIKE ? ESCAPE '\\'))";
 constexpr const char* kTagLikeSubquery =
-    "(SELECT 1 FROM note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower LIKE ? ESCAPE '\\')";
+    "EXISTS (SELECT 1 FROM note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower LIKE ? "
+    "ESCAPE '\\')";
 
 }  // namespace
 
@@ -306,6 +313,8 @@ Result<NoteIndex> NoteIndex::open(const fs::path& file) {
     // A page cache large enough for the index of a big notes folder (32 MiB at most; pages
     // are only held once read).
     QN_CHECK(db.exec("PRAGMA cache_size=-32768"));
+    // Reads map the file instead of copying each page out of the system's cache.
+    (void)db.exec("PRAGMA mmap_size=268435456");
     NoteIndex index(std::move(db));
     QN_CHECK(index.apply_schema());
     return index;
@@ -538,7 +547,7 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
     if (!q.empty()) {
         terms.push_back("(CASE WHEN title_lower = ? THEN 4 ELSE 0 END)");
         terms.push_back("(CASE WHEN subject_lower = ? THEN 2 ELSE 0 END)");
-        terms.push_back(join({"(CASE WHEN EXISTS ", kTagSubquery, " THEN 2 ELSE 0 END)"}));
+        terms.push_back(join({"(CASE WHEN ", kTagSubquery, " THEN 2 ELSE 0 END)"}));
         params.insert(params.end(), {q, q, q});
     }
     for (const auto& s : ss) {
@@ -546,7 +555,7 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
         params.push_back(s);
     }
     for (const auto& t : ts) {
-        terms.push_back(join({"(CASE WHEN EXISTS ", kTagSubquery, " THEN 3 ELSE 0 END)"}));
+        terms.push_back(join({"(CASE WHEN ", kTagSubquery, " THEN 3 ELSE 0 END)"}));
         params.push_back(t);
     }
     std::string rel;
@@ -559,9 +568,8 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
     std::string sql = join({"SELECT ", kRowColumns, ", ", rel, " AS rel FROM notes WHERE 1=1"});
     if (!q.empty()) {
         sql +=
-            join({" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE '\\' OR "
-                  "EXISTS ",
-                  kTagLikeSubquery, ")"});
+            join({" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE '\\' OR ",
+                  ts.empty() && ss.empty() ? kTagLikeSet : kTagLikeSubquery, ")"});
         std::string p = "%" + escape_like(q) + "%";
         params.insert(params.end(), {p, p, p});
     }
@@ -570,7 +578,7 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
         params.push_back("%" + escape_like(s) + "%");
     }
     for (const auto& t : ts) {
-        sql += join({" AND EXISTS ", kTagLikeSubquery});
+        sql += join({" AND ", kTagLikeSubquery});
         params.push_back("%" + escape_like(t) + "%");
     }
     if (!q.empty() || !ts.empty() || !ss.empty()) {

@@ -1,6 +1,8 @@
 // The desktop app on GTK 3 and WebKitGTK 4.1.
 #include "platform/gtk/desktop_app.h"
 
+#include "commands/updater.h"
+
 #include <gio/gunixinputstream.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -149,6 +151,9 @@ public:
         }
         bool maximise = read_startup_window(paths_.settings_file());  // step 10
         dispatcher_ = std::make_unique<Dispatcher>(*app, services_);   // step 11
+        // Installing an update refuses while further windows are open; sync commands run on
+        // this thread, so the window map can be read directly.
+        commands::set_window_counter([this] { return windows_.size(); });
         selftest_ = SelfTest::from_environment(*this);
         main->maximise_after_map = maximise;                           // step 12
         place(*main);
