@@ -65,18 +65,9 @@ int run_invoke(int argc, char** argv, const Services& services) {
         request.raw = RawBody{std::vector<uint8_t>(bytes->begin(), bytes->end()), headers};
     }
 
-    auto paths = resolve_data_paths();
-    if (!paths) {
-        std::cerr << paths.error().message() << '\n';
-        return 1;
-    }
-    SetupLog log{std::cerr, std::cerr};
-    auto app = run_setup(*paths, log);
-    if (!app) {
-        std::cerr << "Start-up failed: " << app.error().message() << '\n';
-        return 1;
-    }
-    Dispatcher dispatcher(*app, services);
+    auto app = setup_logging_to_stderr();
+    if (!app) return 1;
+    Dispatcher dispatcher(app, services);
     Response r = dispatcher.call(std::move(request));
     if (!r.ok) {
         std::cerr << r.message << '\n';

@@ -2,6 +2,10 @@
 // and the Recycle Bin sweep.
 #include "lib/setup.h"
 
+#include "lib/locations.h"
+
+#include <iostream>
+
 #include <system_error>
 
 #include "notes/index.h"
@@ -181,6 +185,21 @@ Result<std::shared_ptr<AppState>> run_setup(const DataPaths& paths, SetupLog& lo
 
 Result<std::shared_ptr<AppState>> run_setup(const DataPaths& paths, SetupLog& log) {
     return run_setup(paths, log, std::chrono::system_clock::now());
+}
+
+std::shared_ptr<AppState> setup_logging_to_stderr() {
+    auto paths = resolve_data_paths();
+    if (!paths) {
+        std::cerr << paths.error().message() << '\n';
+        return nullptr;
+    }
+    SetupLog log{std::cerr, std::cerr};
+    auto app = run_setup(*paths, log);
+    if (!app) {
+        std::cerr << "Start-up failed: " << app.error().message() << '\n';
+        return nullptr;
+    }
+    return std::move(*app);
 }
 
 }  // namespace qn

@@ -52,4 +52,9 @@ Result<std::shared_ptr<AppState>> run_setup(const DataPaths& paths, SetupLog& lo
                                             std::chrono::system_clock::time_point now);
 Result<std::shared_ptr<AppState>> run_setup(const DataPaths& paths, SetupLog& log);
 
+// Resolves the data folders and runs set-up with every log line on stderr, for the modes
+// whose stdout carries their own output (invoke, browser mode). On failure the message is
+// printed to stderr and the result is null. Runs on the caller's thread.
+std::shared_ptr<AppState> setup_logging_to_stderr();
+
 }  // namespace qn

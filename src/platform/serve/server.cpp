@@ -324,20 +324,11 @@ int run_serve(int argc, char** argv, const Services& services) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    auto paths = resolve_data_paths();
-    if (!paths) {
-        std::cerr << paths.error().message() << '\n';
-        return 1;
-    }
     // The address must be the first line on stdout: set-up logs to stderr here.
-    SetupLog log{std::cerr, std::cerr};
-    auto app = run_setup(*paths, log);
-    if (!app) {
-        std::cerr << "Start-up failed: " << app.error().message() << '\n';
-        return 1;
-    }
-    Dispatcher dispatcher(*app, services);
-    Server server(dispatcher, AssetScope::for_paths(*paths));
+    auto app = setup_logging_to_stderr();
+    if (!app) return 1;
+    Dispatcher dispatcher(app, services);
+    Server server(dispatcher, AssetScope::for_paths(app->paths));
     auto bound = server.bind(port);
     if (!bound) {
         std::cerr << bound.error().message() << '\n';
