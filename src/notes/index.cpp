@@ -315,6 +315,8 @@ Result<NoteIndex> NoteIndex::open(const fs::path& file) {
     QN_CHECK(db.exec("PRAGMA cache_size=-32768"));
     // Reads map the file instead of copying each page out of the system's cache.
     (void)db.exec("PRAGMA mmap_size=268435456");
+    // Sorting for ORDER BY and for building indexes stays in memory instead of temp files.
+    (void)db.exec("PRAGMA temp_store=MEMORY");
     NoteIndex index(std::move(db));
     QN_CHECK(index.apply_schema());
     return index;
