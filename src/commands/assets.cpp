@@ -60,7 +60,6 @@ std::string name_ext(std::string_view name) {
     return lower(std::string(name.substr(dot + 1)));
 }
 
-Error io_error(int err) { return Error::io(os_error_text(err)); }
 Error io_error(const std::error_code& ec) { return Error::io(os_error_text(ec.value())); }
 
 Status create_dirs(const fs::path& dir) {
@@ -73,34 +72,10 @@ Status create_dirs(const fs::path& dir) {
 // Writes a new file whole; fails with EEXIST (reported as `existed`) when anything is
 // already at the path, so an explicit name never overwrites another file.
 Status write_new_file(const fs::path& path, const std::vector<uint8_t>& data, bool& existed) {
-    existed = false;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            existed = true;
-            return {};
-        }
-        return io_error(errno);
-    }
-    const uint8_t* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            ::unlink(path.c_str());
-            return io_error(err);
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(path.c_str());
-        return io_error(err);
-    }
+    QN_TRY(bool created, qn::write_new_file(path, std::string_view(reinterpret_cast<const char*>(
+                                                                          data.data()),
+                                                                      data.size())));
+    existed = !created;
     return {};
 }
 

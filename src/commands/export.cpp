@@ -106,31 +106,9 @@ Result<fs::path> write_unique(const fs::path& dir, const std::string& name, cons
     for (uint64_t n = 0;; ++n) {
         std::string file = n == 0 ? name + "." + ext : name + " (" + std::to_string(n) + ")." + ext;
         fs::path candidate = dir / file;
-        // O_EXCL: a file that appears meanwhile is never overwritten.
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return Error::io(os_error_text(errno));
-        }
-        const char* p = content.data();
-        size_t left = content.size();
-        while (left > 0) {
-            ssize_t w = ::write(fd, p, left);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                int err = errno;
-                ::close(fd);
-                ::unlink(candidate.c_str());
-                return Error::io(os_error_text(err));
-            }
-            p += w;
-            left -= static_cast<size_t>(w);
-        }
-        if (::close(fd) != 0) {
-            int err = errno;
-            ::unlink(candidate.c_str());
-            return Error::io(os_error_text(err));
-        }
+        // Created exclusively: a file that appears meanwhile is never overwritten.
+        QN_TRY(bool created, write_new_file(candidate, content));
+        if (!created) continue;
         return candidate;
     }
 }

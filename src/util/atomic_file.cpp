@@ -29,6 +29,22 @@ std::string temp_suffix() {
 
 Status fail(int err) { return Error::io(os_error_text(err)); }
 
+// Writes all of `content` to `fd`; answers the errno of a failed write, or 0.
+int write_all(int fd, std::string_view content) {
+    const char* p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 }  // namespace
 
 Status write_file_atomic(const fs::path& path, std::string_view content) {
@@ -38,19 +54,10 @@ Status write_file_atomic(const fs::path& path, std::string_view content) {
     fs::path tmp = dir / ("." + path.filename().string() + temp_suffix());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail(errno);
-    const char* p = content.data();
-    size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail(err);
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+    if (int err = write_all(fd, content)) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(err);
     }
     if (::fsync(fd) != 0) {
         int err = errno;
@@ -74,6 +81,21 @@ Status write_file_atomic(const fs::path& path, std::string_view content) {
         ::close(dfd);
     }
     return {};
+}
+
+Result<bool> write_new_file(const fs::path& path, std::string_view content) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        return Error::io(os_error_text(errno));
+    }
+    int err = write_all(fd, content);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err) {
+        ::unlink(path.c_str());
+        return Error::io(os_error_text(err));
+    }
+    return true;
 }
 
 Result<std::string> read_file(const fs::path& path) {

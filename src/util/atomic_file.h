@@ -14,6 +14,11 @@ namespace qn {
 // old file or the new one whole. Errors are Io with the system's text. Any thread.
 Status write_file_atomic(const std::filesystem::path& path, std::string_view content);
 
+// Creates `path` only when no entry of that name exists, writes `content` whole and closes
+// it. Answers false, writing nothing, when the name is taken; a failed write removes the
+// partial file. Errors are Io with the system's text. Any thread.
+Result<bool> write_new_file(const std::filesystem::path& path, std::string_view content);
+
 // Reads a whole file as bytes. Errors are Io with the system's text. Any thread.
 Result<std::string> read_file(const std::filesystem::path& path);
 
