@@ -69,14 +69,21 @@ Status create_dirs(const fs::path& dir) {
     return {};
 }
 
-// Writes a new file whole; fails with EEXIST (reported as `existed`) when anything is
-// already at the path, so an explicit name never overwrites another file.
-Status write_new_file(const fs::path& path, const std::vector<uint8_t>& data, bool& existed) {
-    QN_TRY(bool created, qn::write_new_file(path, std::string_view(reinterpret_cast<const char*>(
-                                                                          data.data()),
-                                                                      data.size())));
-    existed = !created;
-    return {};
+// The assets folder, or a sanitised subfolder of it, with its path relative to the notes
+// folder ("assets/" or "assets/sub/").
+struct AssetFolder {
+    fs::path path;
+    std::string rel;
+};
+
+AssetFolder asset_folder(const fs::path& notes_dir, const std::optional<std::string>& subdir) {
+    std::string sub = subdir ? sanitize_subdir(*subdir) : std::string();
+    AssetFolder f{notes_dir / "assets", "assets/"};
+    if (!sub.empty()) {
+        f.path /= sub;
+        f.rel += sub + "/";
+    }
+    return f;
 }
 
 constexpr std::array<std::string_view, 8> kImageExts = {"png", "jpg", "jpeg", "webp",
@@ -104,35 +111,24 @@ bool is_listed_media_extension(std::string_view e) {
 Result<std::string> store_asset(const fs::path& notes_dir, const std::vector<uint8_t>& data,
                                 std::string_view ext, const std::optional<std::string>& name,
                                 const std::optional<std::string>& subdir) {
-    std::string sub = subdir ? sanitize_subdir(*subdir) : std::string();
-    fs::path folder = notes_dir / "assets";
-    std::string rel_folder = "assets/";
-    if (!sub.empty()) {
-        folder /= sub;
-        rel_folder += sub + "/";
-    }
-    QN_CHECK(create_dirs(folder));
+    AssetFolder folder = asset_folder(notes_dir, subdir);
+    QN_CHECK(create_dirs(folder.path));
     std::string e = sanitize_extension(ext);
     if (e.empty()) e = "png";
     std::string n = name ? sanitize_name(*name) : std::string();
     if (n.empty()) n = new_uuid_v4();
     std::string file = n + "." + e;
-    bool existed = false;
-    QN_CHECK(write_new_file(folder / file, data, existed));
-    return rel_folder + file;
+    // Created exclusively: an explicit name never overwrites another file.
+    QN_CHECK(write_new_file(folder.path / file,
+                            std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
+    return folder.rel + file;
 }
 
 Result<std::vector<std::string>> list_assets(const fs::path& notes_dir,
                                              const std::optional<std::string>& subdir) {
-    std::string sub = subdir ? sanitize_subdir(*subdir) : std::string();
-    fs::path folder = notes_dir / "assets";
-    std::string rel_folder = "assets/";
-    if (!sub.empty()) {
-        folder /= sub;
-        rel_folder += sub + "/";
-    }
+    AssetFolder folder = asset_folder(notes_dir, subdir);
     std::error_code ec;
-    fs::directory_iterator it(folder, ec);
+    fs::directory_iterator it(folder.path, ec);
     if (ec) {
         if (ec == std::errc::no_such_file_or_directory) return std::vector<std::string>{};
         return io_error(ec);
@@ -155,7 +151,7 @@ Result<std::vector<std::string>> list_assets(const fs::path& notes_dir,
                      [](const Entry& a, const Entry& b) { return a.mtime > b.mtime; });
     std::vector<std::string> out;
     out.reserve(found.size());
-    for (auto& e : found) out.push_back(rel_folder + e.name);
+    for (auto& e : found) out.push_back(folder.rel + e.name);
     return out;
 }
 
