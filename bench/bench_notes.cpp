@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -268,6 +269,14 @@ void bench_save(BigIndex& big, const fs::path& root) {
     row("save_note p99", percentile(ours, 0.99), percentile(anchor, 0.99), "report", note);
 }
 
+// QN_BENCH_ONLY=rebuild,search,list,save runs only the named workloads (all by default).
+bool wanted(const char* name) {
+    const char* only = std::getenv("QN_BENCH_ONLY");
+    if (!only || !*only) return true;
+    std::string list = std::string(",") + only + ",";
+    return list.find(std::string(",") + name + ",") != std::string::npos;
+}
+
 }  // namespace
 
 int main() {
@@ -275,15 +284,19 @@ int main() {
     if (!mkdtemp(tmpl.data())) return 1;
     fs::path root = tmpl;
     auto t0 = Clock::now();
-    bench_rebuild(root);
-    std::cerr << "rebuild done after " << ms_since(t0) / 1000 << " s\n";
-    BigIndex big = make_big_index(root);
-    std::cerr << "100k index filled after " << ms_since(t0) / 1000 << " s\n";
-    bench_search(big);
-    bench_list(big);
-    bench_save(big, root);
+    if (wanted("rebuild")) {
+        bench_rebuild(root);
+        std::cerr << "rebuild done after " << ms_since(t0) / 1000 << " s\n";
+    }
+    if (wanted("search") || wanted("list") || wanted("save")) {
+        BigIndex big = make_big_index(root);
+        std::cerr << "100k index filled after " << ms_since(t0) / 1000 << " s\n";
+        if (wanted("search")) bench_search(big);
+        if (wanted("list")) bench_list(big);
+        if (wanted("save")) bench_save(big, root);
+        big.app.reset();
+    }
     std::cerr << "done after " << ms_since(t0) / 1000 << " s\n";
-    big.app.reset();
     std::error_code ec;
     fs::remove_all(root, ec);
     return 0;

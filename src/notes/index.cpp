@@ -5,8 +5,15 @@
 #include "notes/index.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <span>
 #include <system_error>
+#include <thread>
+#include <type_traits>
+#include <unordered_set>
 
 #include "util/atomic_file.h"
 #include "util/json.h"
@@ -175,6 +182,8 @@ std::string normalize_timestamp(std::string_view text) {
         static_cast<unsigned>(D) > days_in_month(Y, M) || h > 23 || mi > 59 || sec > 59) {
         return std::string(text);
     }
+    // Already in the stored form: nothing to convert.
+    if (i == 20 && s[10] == 'T' && s[19] == 'Z') return t;
     int64_t secs = days_from_civil(Y, static_cast<unsigned>(M), static_cast<unsigned>(D)) * 86400 +
                    h * 3600 + mi * 60 + sec - offset;
     int64_t days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
@@ -200,24 +209,47 @@ std::string escape_like(std::string_view text) {
     return out;
 }
 
-NoteSummary summary_of(const Note& note) {
-    const Frontmatter& m = note.meta;
+namespace {
+
+template <class M>
+NoteSummary summary_from(M&& m, const fs::path& path) {
+    auto take = [](auto& field) -> decltype(auto) {
+        if constexpr (std::is_rvalue_reference_v<M&&>) {
+            return std::move(field);
+        } else {
+            return static_cast<const std::string&>(field);
+        }
+    };
     NoteSummary s;
-    s.id = m.id;
-    s.title = m.title;
-    s.subject = m.subject;
-    s.tags = m.tags;
-    s.kind = m.kind;
-    s.folder = m.folder;
-    s.language = m.language;
-    s.font = m.font;
+    s.id = take(m.id);
+    s.title = take(m.title);
+    s.subject = take(m.subject);
+    if constexpr (std::is_rvalue_reference_v<M&&>) {
+        s.tags = std::move(m.tags);
+    } else {
+        s.tags = m.tags;
+    }
+    s.kind = take(m.kind);
+    s.folder = take(m.folder);
+    s.language = take(m.language);
+    s.font = take(m.font);
     s.favorite = m.favorite;
     s.pinned = m.pinned;
     s.position = m.position;
     s.created_at = normalize_timestamp(m.created_at);
     s.updated_at = normalize_timestamp(m.updated_at);
-    s.path = path_text(note.path);
+    s.path = path_text(path);
     return s;
+}
+
+}  // namespace
+
+NoteSummary summary_of(const Note& note) {
+    return summary_from(note.meta, note.path);
+}
+
+NoteSummary summary_of(Frontmatter&& meta, const fs::path& path) {
+    return summary_from(std::move(meta), path);
 }
 
 // ---------------------------------------------------------------- schema
@@ -310,6 +342,9 @@ Result<NoteIndex> NoteIndex::open(const fs::path& file) {
     sqlite3_busy_timeout(db.handle(), 5000);
     QN_CHECK(db.exec("PRAGMA journal_mode=WAL"));
     QN_CHECK(db.exec("PRAGMA foreign_keys=ON"));
+    // The index is a cache of the note files, rebuilt at every start: a commit need not
+    // wait for the disk. WAL keeps the file consistent after a crash either way.
+    QN_CHECK(db.exec("PRAGMA synchronous=NORMAL"));
     // A page cache large enough for the index of a big notes folder (32 MiB at most; pages
     // are only held once read).
     QN_CHECK(db.exec("PRAGMA cache_size=-32768"));
@@ -363,44 +398,11 @@ Status NoteIndex::upsert(const NoteSummary& row) {
 }
 
 Status NoteIndex::upsert_row(const NoteSummary& row, bool clear_tags) {
-    // The row and its tags change together: a savepoint nests inside the rebuild's
-    // transaction and is a transaction of its own elsewhere.
+    // The row and its tags change together: a savepoint nests inside any transaction
+    // and is a transaction of its own otherwise.
     QN_TRY(Statement * begin, fixed(kSavepoint));
     QN_CHECK(begin->run());
-    auto body = [&]() -> Status {
-        QN_TRY(Statement * up, fixed(kUpsert));
-        up->bind(1, row.id)
-            .bind(2, row.path)
-            .bind(3, row.title)
-            .bind(4, unicode_lower(row.title))
-            .bind(5, row.subject)
-            .bind(6, unicode_lower(row.subject))
-            .bind(7, tags_to_json(row.tags))
-            .bind(8, row.language)
-            .bind(9, row.font)
-            .bind(10, int64_t{row.favorite})
-            .bind(11, row.created_at)
-            .bind(12, row.updated_at)
-            .bind(13, row.kind)
-            .bind(14, row.folder)
-            .bind(15, int64_t{row.pinned})
-            .bind(16, row.position);
-        QN_CHECK(up->run());
-        if (clear_tags) {
-            QN_TRY(Statement * del, fixed(kDeleteTags));
-            del->bind(1, row.id);
-            QN_CHECK(del->run());
-        }
-        for (const auto& raw : row.tags) {
-            std::string tag = trim(raw);
-            if (tag.empty()) continue;
-            QN_TRY(Statement * ins, fixed(kInsertTag));
-            ins->bind(1, row.id).bind(2, tag).bind(3, unicode_lower(tag));
-            QN_CHECK(ins->run());
-        }
-        return {};
-    };
-    Status s = body();
+    Status s = write_row(row, clear_tags);
     if (!s) {
         (void)db_.exec("ROLLBACK TO upsert_note");
         (void)db_.exec("RELEASE upsert_note");
@@ -408,6 +410,45 @@ Status NoteIndex::upsert_row(const NoteSummary& row, bool clear_tags) {
     }
     QN_TRY(Statement * release, fixed(kRelease));
     return release->run();
+}
+
+Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
+    // Every text bound below outlives the statement's run, so none is copied.
+    const std::string title_lower = unicode_lower(row.title);
+    const std::string subject_lower = unicode_lower(row.subject);
+    const std::string tags_json = tags_to_json(row.tags);
+    QN_TRY(Statement * up, fixed(kUpsert));
+    up->bind_static(1, row.id)
+        .bind_static(2, row.path)
+        .bind_static(3, row.title)
+        .bind_static(4, title_lower)
+        .bind_static(5, row.subject)
+        .bind_static(6, subject_lower)
+        .bind_static(7, tags_json)
+        .bind_static(8, row.language)
+        .bind_static(9, row.font)
+        .bind(10, int64_t{row.favorite})
+        .bind_static(11, row.created_at)
+        .bind_static(12, row.updated_at)
+        .bind_static(13, row.kind)
+        .bind_static(14, row.folder)
+        .bind(15, int64_t{row.pinned})
+        .bind(16, row.position);
+    QN_CHECK(up->run());
+    if (clear_tags) {
+        QN_TRY(Statement * del, fixed(kDeleteTags));
+        del->bind_static(1, row.id);
+        QN_CHECK(del->run());
+    }
+    for (const auto& raw : row.tags) {
+        const std::string tag = trim(raw);
+        if (tag.empty()) continue;
+        const std::string tag_lower = unicode_lower(tag);
+        QN_TRY(Statement * ins, fixed(kInsertTag));
+        ins->bind_static(1, row.id).bind_static(2, tag).bind_static(3, tag_lower);
+        QN_CHECK(ins->run());
+    }
+    return {};
 }
 
 Status NoteIndex::remove(std::string_view id) {
@@ -429,52 +470,138 @@ Result<std::optional<std::string>> NoteIndex::lookup_path(std::string_view id) {
     return path;
 }
 
+namespace {
+
+// What reading one note file gave: its index row, or the line to report instead.
+struct FileOutcome {
+    std::optional<NoteSummary> row;
+    std::string problem;
+};
+
+FileOutcome read_for_index(const fs::path& path) {
+    FileOutcome out;
+    auto text = read_file(path);
+    if (!text) {
+        out.problem = "Cannot read " + path.string() + ": " + text.error().detail() + '\n';
+    } else if (!is_valid_utf8(*text)) {
+        out.problem = "Cannot read " + path.string() + ": stream did not contain valid UTF-8\n";
+    } else if (auto meta = parse_note_frontmatter(*text); !meta) {
+        out.problem = "Skipping " + path.string() + ": " + meta.error().message() + '\n';
+    } else if (trim(meta->id).empty()) {
+        out.problem = "Skipping " + path.string() + ": note has no id.\n";
+    } else {
+        out.row = summary_of(std::move(*meta), path);
+    }
+    return out;
+}
+
+// Reads and parses note files in chunks, in listing order, on helper threads and on the
+// thread that takes the outcomes, so that reading overlaps with writing the index.
+class ChunkedReader {
+  public:
+    static constexpr size_t kChunk = 128;
+
+    explicit ChunkedReader(const std::vector<fs::path>& paths)
+        : paths_(paths),
+          outcomes_(paths.size()),
+          chunks_((paths.size() + kChunk - 1) / kChunk),
+          done_(chunks_, 0) {
+        // The taking thread reads too, so one thread fewer is started.
+        const size_t helpers =
+            std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1,
+                             chunks_ > 0 ? chunks_ - 1 : 0);
+        for (size_t t = 0; t < helpers; ++t) {
+            threads_.emplace_back([this] {
+                while (read_next()) {
+                }
+            });
+        }
+    }
+    ~ChunkedReader() {
+        stop_ = true;
+        for (auto& t : threads_) t.join();
+    }
+    ChunkedReader(const ChunkedReader&) = delete;
+    ChunkedReader& operator=(const ChunkedReader&) = delete;
+
+    size_t chunks() const { return chunks_; }
+
+    // The outcomes of chunk `k`; while it is still being read, reads chunks nobody has
+    // claimed yet.
+    std::span<FileOutcome> take(size_t k) {
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (done_[k]) break;
+            }
+            if (!read_next()) {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return done_[k] != 0; });
+                break;
+            }
+        }
+        const size_t from = k * kChunk;
+        return {outcomes_.data() + from, std::min(paths_.size(), from + kChunk) - from};
+    }
+
+  private:
+    bool read_next() {
+        if (stop_) return false;
+        const size_t c = next_.fetch_add(1);
+        if (c >= chunks_) return false;
+        const size_t from = c * kChunk, to = std::min(paths_.size(), from + kChunk);
+        for (size_t i = from; i < to; ++i) outcomes_[i] = read_for_index(paths_[i]);
+        {
+            std::lock_guard lock(mutex_);
+            done_[c] = 1;
+        }
+        ready_.notify_all();
+        return true;
+    }
+
+    const std::vector<fs::path>& paths_;
+    std::vector<FileOutcome> outcomes_;
+    const size_t chunks_;
+    std::vector<char> done_;  // under mutex_
+    std::atomic<size_t> next_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
 Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) {
     std::error_code ec;
     fs::create_directories(notes_dir, ec);
     if (ec) return Error::io(os_error_text(ec.value()));
 
+    // The `.md` files directly inside the folder, in listing order. Nothing in the index
+    // has changed yet, so a listing failure leaves it as it was.
+    std::vector<fs::path> paths;
+    fs::directory_iterator it(notes_dir, ec);
+    if (ec) return Error::io(os_error_text(ec.value()));
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code type_ec;
+        if (entry.is_directory(type_ec)) continue;
+        if (entry.path().extension() != ".md") continue;
+        paths.push_back(entry.path());
+    }
+    if (ec) return Error::io(os_error_text(ec.value()));
+
+    // Files are read and parsed on other threads while this one writes the rows, in
+    // listing order. Every row is written anew, each tag row after its note's row, so the
+    // foreign key holds by construction; with the checks off SQLite empties both tables
+    // at once instead of row by row. They are back on before anyone else uses the
+    // connection. The rebuild writes the whole index into the log; copying it into the
+    // database file happens in the background afterwards instead of inside the commit.
+    ChunkedReader reader(paths);
+    (void)db_.exec("PRAGMA foreign_keys=OFF");
+    (void)db_.exec("PRAGMA wal_autocheckpoint=0");
     size_t count = 0;
     Status st = in_transaction(db_, [&]() -> Status {
-        QN_CHECK(db_.exec("DELETE FROM note_tags"));
-        QN_CHECK(db_.exec("DELETE FROM notes"));
-
-        // Read every note file first (in listing order), then write the rows in order of
-        // id: the id index then grows at its end. The sort is stable, so of two files with
-        // one id the one listed later is still written last and wins.
-        std::vector<NoteSummary> rows;
-        fs::directory_iterator it(notes_dir, ec);
-        if (ec) return Error::io(os_error_text(ec.value()));
-        for (; it != fs::directory_iterator(); it.increment(ec)) {
-            const fs::directory_entry& entry = *it;
-            std::error_code type_ec;
-            if (entry.is_directory(type_ec)) continue;
-            const fs::path& path = entry.path();
-            if (path.extension() != ".md") continue;
-            auto text = read_file(path);
-            if (!text) {
-                err << "Cannot read " << path.string() << ": " << text.error().detail() << '\n';
-                continue;
-            }
-            if (!is_valid_utf8(*text)) {
-                err << "Cannot read " << path.string() << ": stream did not contain valid UTF-8\n";
-                continue;
-            }
-            auto note = parse_note(*text, path);
-            if (!note) {
-                err << "Skipping " << path.string() << ": " << note.error().message() << '\n';
-                continue;
-            }
-            if (trim(note->meta.id).empty()) {
-                err << "Skipping " << path.string() << ": note has no id.\n";
-                continue;
-            }
-            rows.push_back(summary_of(*note));
-        }
-        if (ec) return Error::io(os_error_text(ec.value()));
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const NoteSummary& a, const NoteSummary& b) { return a.id < b.id; });
-
         // The secondary indexes are built once after the rows are in, which is much
         // cheaper than keeping them current row by row. The transaction makes this
         // invisible to any other reader.
@@ -482,23 +609,52 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
             db_.exec("DROP INDEX IF EXISTS idx_note_tags_lower; DROP INDEX IF EXISTS "
                      "idx_note_tags_note; DROP INDEX IF EXISTS idx_notes_subject_lower; "
                      "DROP INDEX IF EXISTS idx_notes_folder;"));
-        for (size_t i = 0; i < rows.size(); ++i) {
-            bool repeated = i > 0 && rows[i - 1].id == rows[i].id;
-            Status up = upsert_row(rows[i], repeated);
+        QN_CHECK(db_.exec("DELETE FROM note_tags"));
+        QN_CHECK(db_.exec("DELETE FROM notes"));
+        // Rows are written without a savepoint each (that would double the statements of
+        // every row); a row that fails half-way is taken out whole instead.
+        auto write = [&](const NoteSummary& row, bool repeated) {
+            Status up = write_row(row, repeated);
             if (!up) {
-                err << "Skipping " << rows[i].path << ": index error: " << up.error().message()
+                (void)remove(row.id);
+                err << "Skipping " << row.path << ": index error: " << up.error().message()
                     << '\n';
-                continue;
+                return;
             }
             ++count;
+        };
+        // A second file with an id already written replaces that row once the indexes
+        // exist (its old tags are then found through the index); kept in listing order,
+        // so the file listed last still wins.
+        std::unordered_set<std::string> written;
+        std::vector<NoteSummary> repeats;
+        for (size_t k = 0; k < reader.chunks(); ++k) {
+            for (FileOutcome& o : reader.take(k)) {
+                if (!o.row) {
+                    err << o.problem;
+                } else if (!written.insert(o.row->id).second) {
+                    repeats.push_back(std::move(*o.row));
+                } else {
+                    write(*o.row, false);
+                }
+                o = FileOutcome{};
+            }
         }
-        return db_.exec(
+        QN_CHECK(db_.exec(
             "CREATE INDEX IF NOT EXISTS idx_note_tags_lower ON note_tags(tag_lower);"
             "CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);"
             "CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);"
-            "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);");
+            "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);"));
+        for (const NoteSummary& row : repeats) write(row, true);
+        return {};
     });
+    Status fk = db_.exec("PRAGMA foreign_keys=ON");
+    (void)db_.exec("PRAGMA wal_autocheckpoint=1000");
+    if (const char* file = sqlite3_db_filename(db_.handle(), "main"); file && *file) {
+        checkpoint_.start(file);
+    }
     if (!st) return st.error();
+    if (!fk) return fk.error();
     return count;
 }
 

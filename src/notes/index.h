@@ -19,12 +19,15 @@
 #include "notes/note.h"
 #include "util/error.h"
 #include "util/sqlite.h"
+#include "util/wal_checkpoint.h"
 
 namespace qn::notes {
 
 // The index row of a note: its fields, the absolute path of its file and both
 // timestamps normalised (see normalize_timestamp).
 NoteSummary summary_of(const Note& note);
+// The same from a frontmatter whose texts it takes over, and the file's path.
+NoteSummary summary_of(Frontmatter&& meta, const std::filesystem::path& path);
 
 // An RFC 3339 date-time (date and time separated by "T", "t" or a blank, optional
 // fraction, "Z" or a numeric offset; surrounding blanks allowed) becomes the same instant
@@ -79,11 +82,15 @@ class NoteIndex {
     Result<Statement*> prepared(const std::string& sql);
     // upsert, optionally without clearing earlier tag rows (a rebuild knows there are none).
     Status upsert_row(const NoteSummary& row, bool clear_tags);
+    // The statements of an upsert without its savepoint.
+    Status write_row(const NoteSummary& row, bool clear_tags);
     Result<std::vector<NoteSummary>> read_rows(Statement& stmt);
 
     Database db_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
     std::unique_ptr<Statement> fixed_[kFixedCount];
+    // Declared last, so a running checkpoint ends before the connection closes.
+    BackgroundCheckpoint checkpoint_;
 };
 
 }  // namespace qn::notes

@@ -398,7 +398,15 @@ Result<Frontmatter> detail::parse_frontmatter_yaml(std::string_view yaml) {
     }
 }
 
-Result<Note> parse_note(std::string_view text, const fs::path& path) {
+namespace {
+
+// The two parts of a note file's text: the YAML between the delimiters and the body.
+struct NoteParts {
+    std::string_view yaml;
+    std::string_view body;
+};
+
+Result<NoteParts> split_note(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
     auto line_end = [&](size_t pos) {  // end of the line starting at pos, past its "\n"
@@ -435,8 +443,20 @@ Result<Note> parse_note(std::string_view text, const fs::path& path) {
     else if (body.substr(0, 1) == "\n")
         body.remove_prefix(1);
 
-    QN_TRY(Frontmatter meta, parse_frontmatter(yaml));
-    return Note{std::move(meta), std::string(body), path};
+    return NoteParts{yaml, body};
+}
+
+}  // namespace
+
+Result<Note> parse_note(std::string_view text, const fs::path& path) {
+    QN_TRY(NoteParts parts, split_note(text));
+    QN_TRY(Frontmatter meta, parse_frontmatter(parts.yaml));
+    return Note{std::move(meta), std::string(parts.body), path};
+}
+
+Result<Frontmatter> parse_note_frontmatter(std::string_view text) {
+    QN_TRY(NoteParts parts, split_note(text));
+    return parse_frontmatter(parts.yaml);
 }
 
 // ---------------------------------------------------------------- writing YAML

@@ -113,6 +113,9 @@ std::string path_text(const std::filesystem::path& path);
 
 // Parses the text of a note file. `path` only fills the record's path.
 Result<Note> parse_note(std::string_view text, const std::filesystem::path& path);
+// The frontmatter of a note file's text, with the same checks as parse_note; the body is
+// not copied.
+Result<Frontmatter> parse_note_frontmatter(std::string_view text);
 
 // Parses only the YAML of a frontmatter block (an empty or blank text is an empty mapping).
 Result<Frontmatter> parse_frontmatter(std::string_view yaml);

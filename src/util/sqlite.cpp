@@ -18,7 +18,15 @@ Statement::~Statement() {
 }
 
 Statement& Statement::bind(int i, std::string_view text) {
-    sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt_, i, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::bind_static(int i, std::string_view text) {
+    // An empty view may carry a null pointer, which SQLite would bind as NULL.
+    sqlite3_bind_text(stmt_, i, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                      SQLITE_STATIC);
     return *this;
 }
 
@@ -57,6 +65,12 @@ std::string Statement::text(int col) const {
     if (!p) return {};
     return std::string(reinterpret_cast<const char*>(p),
                        static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+}
+
+std::string_view Statement::text_view(int col) const {
+    const unsigned char* p = sqlite3_column_text(stmt_, col);
+    if (!p) return {};
+    return {reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, col))};
 }
 
 int64_t Statement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }

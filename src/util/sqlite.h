@@ -26,6 +26,9 @@ public:
 
     // Parameters are 1-based, as in SQLite.
     Statement& bind(int i, std::string_view text);
+    // Binds text without copying it: it must stay alive and unchanged until the
+    // statement is reset.
+    Statement& bind_static(int i, std::string_view text);
     Statement& bind(int i, int64_t value);
     Statement& bind_null(int i);
     // Steps once: true when a row is ready, false when done.
@@ -35,6 +38,8 @@ public:
     Status reset();
 
     std::string text(int col) const;
+    // The column's text without a copy; valid until the next step or reset.
+    std::string_view text_view(int col) const;
     int64_t integer(int col) const;
     bool is_null(int col) const;
 

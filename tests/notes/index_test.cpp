@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "support/temp_dir.h"
@@ -299,6 +300,50 @@ TEST_F(IndexTest, RebuildKeepsTheLaterOfTwoFilesWithOneId) {
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ((*rows)[0].title, later == "one" ? "One" : "Two");
     EXPECT_EQ(count("SELECT count(*) FROM note_tags"), later == "one" ? 3 : 1);
+}
+
+// Enough files that reading runs on several threads, with ids repeated far apart in the
+// listing: the outcome is that of reading the files one by one in listing order.
+TEST_F(IndexTest, RebuildOfManyFilesMatchesReadingThemInListingOrder) {
+    auto notes = dir_ / "notes";
+    for (int i = 0; i < 700; ++i) {
+        std::string id = "n" + std::to_string(i % 650);  // the last 50 repeat earlier ids
+        std::string text = "---\nid: " + id + "\ntitle: T" + std::to_string(i) +
+                           "\ntags: [t" + std::to_string(i) + ", shared]\n---\nbody";
+        if (i % 97 == 5) text = "no frontmatter " + std::to_string(i);
+        test::write_text(notes / ("f" + std::to_string(i) + ".md"), text);
+    }
+    std::map<std::string, std::string> expect_title;  // id → title of the file listed last
+    std::vector<std::string> expect_problems;
+    size_t expect_count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(notes)) {
+        auto note = parse_note(test::read_text(e.path()), e.path());
+        if (!note) {
+            expect_problems.push_back(e.path().string());
+            continue;
+        }
+        expect_title[note->meta.id] = note->meta.title;
+        ++expect_count;
+    }
+
+    std::ostringstream err;
+    auto n = index_.rebuild(notes, err);
+    ASSERT_TRUE(n.ok()) << n.error().message();
+    EXPECT_EQ(*n, expect_count);
+    auto rows = index_.search("", {}, {});
+    ASSERT_EQ(rows->size(), expect_title.size());
+    for (const auto& r : *rows) EXPECT_EQ(r.title, expect_title[r.id]) << r.id;
+    EXPECT_EQ(count("SELECT count(*) FROM note_tags"), 2 * static_cast<int64_t>(rows->size()));
+    EXPECT_EQ(count("SELECT count(*) FROM note_tags WHERE tag_lower = 'shared'"),
+              static_cast<int64_t>(rows->size()));
+    EXPECT_EQ(count("PRAGMA foreign_keys"), 1);
+
+    std::istringstream lines(err.str());
+    std::vector<std::string> problems;
+    for (std::string line; std::getline(lines, line);) {
+        problems.push_back(line.substr(9, line.find(": ") - 9));  // after "Skipping "
+    }
+    EXPECT_EQ(problems, expect_problems);
 }
 
 TEST_F(IndexTest, RebuildCreatesAMissingNotesFolder) {
