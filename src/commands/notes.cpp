@@ -20,13 +20,13 @@ Result<Json> save_note(CommandContext& ctx, SaveNoteArgs a) {
 }
 
 Result<JsonText> list_notes(CommandContext& ctx, NoArgs) {
-    QN_TRY(auto rows, repo::list_notes(ctx.app));
-    return JsonText{repo::summaries_to_json_text(rows)};
+    QN_TRY(std::string text, repo::list_notes_json(ctx.app));
+    return JsonText{std::move(text)};
 }
 
 Result<JsonText> search_notes(CommandContext& ctx, SearchNotesArgs a) {
-    QN_TRY(auto rows, repo::search_notes(ctx.app, a.text, a.tags, a.subjects));
-    return JsonText{repo::summaries_to_json_text(rows)};
+    QN_TRY(std::string text, repo::search_notes_json(ctx.app, a.text, a.tags, a.subjects));
+    return JsonText{std::move(text)};
 }
 
 Result<Json> rename_note(CommandContext& ctx, RenameNoteArgs a) {

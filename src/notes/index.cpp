@@ -63,39 +63,6 @@ unsigned days_in_month(int y, int m) {
     return m == 2 && leap ? 29 : days[m - 1];
 }
 
-// Tags as read back from `tags_json`: a JSON array of strings, otherwise no tags.
-// Arrays of plain strings are read directly; anything else goes through the JSON reader.
-std::vector<std::string> tags_from_json(const std::string& text) {
-    std::vector<std::string> out;
-    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
-        const size_t end = text.size() - 1;
-        size_t i = 1;
-        if (i == end) return out;
-        for (;;) {
-            if (text[i] != '"') break;
-            size_t j = i + 1;
-            while (j < end && text[j] != '"' && text[j] != '\\' &&
-                   static_cast<unsigned char>(text[j]) >= 0x20) {
-                ++j;
-            }
-            if (j >= end || text[j] != '"') break;
-            out.emplace_back(text, i + 1, j - i - 1);
-            i = j + 1;
-            if (i == end) return out;
-            if (text[i] != ',') break;
-            ++i;
-        }
-        out.clear();
-    }
-    auto parsed = parse_json_strict(text);
-    if (!parsed || !parsed->is_array()) return {};
-    for (const auto& v : *parsed) {
-        if (!v.is_string()) return {};
-        out.push_back(v.get<std::string>());
-    }
-    return out;
-}
-
 // Compact JSON text of the tags, as the JSON writer produces it; "[]" when a tag is not
 // UTF-8 text.
 std::string tags_to_json(const std::vector<std::string>& tags) {
@@ -660,35 +627,15 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
 
 // ---------------------------------------------------------------- queries
 
-Result<std::vector<NoteSummary>> NoteIndex::read_rows(Statement& stmt) {
-    std::vector<NoteSummary> rows;
-    for (;;) {
-        QN_TRY(bool row, stmt.step());
-        if (!row) break;
-        NoteSummary s;
-        s.id = stmt.text(0);
-        s.path = stmt.text(1);
-        s.title = stmt.text(2);
-        s.subject = stmt.text(3);
-        s.tags = tags_from_json(stmt.text(4));
-        s.language = stmt.text(5);
-        s.font = stmt.text(6);
-        s.favorite = stmt.integer(7) != 0;
-        s.created_at = stmt.text(8);
-        s.updated_at = stmt.text(9);
-        s.kind = stmt.text(10);
-        s.folder = stmt.text(11);
-        s.pinned = stmt.integer(12) != 0;
-        s.position = stmt.integer(13);
-        rows.push_back(std::move(s));
-    }
-    (void)stmt.reset();
-    return rows;
-}
-
 Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
                                                    const std::vector<std::string>& tags,
                                                    const std::vector<std::string>& subjects) {
+    QN_TRY(RowSet rows, search_rows(text, tags, subjects));
+    return rows.summaries();
+}
+
+Result<RowSet> NoteIndex::search_rows(std::string_view text, const std::vector<std::string>& tags,
+                                      const std::vector<std::string>& subjects) {
     std::string q = unicode_lower(trim(text));
     auto clean = [](const std::vector<std::string>& in) {
         std::vector<std::string> out;
@@ -739,15 +686,14 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
         sql += join({" AND ", kTagLikeSubquery});
         params.push_back("%" + escape_like(t) + "%");
     }
-    if (!q.empty() || !ts.empty() || !ss.empty()) {
-        sql += " ORDER BY rel DESC, updated_at DESC, title COLLATE NOCASE ASC";
-    } else {
-        sql += " ORDER BY favorite DESC, updated_at DESC, title COLLATE NOCASE ASC";
-    }
+    // The order is "rel DESC, updated_at DESC, title COLLATE NOCASE ASC" with any term and
+    // "favorite DESC, updated_at DESC, title COLLATE NOCASE ASC" without; the rows are
+    // sorted in memory, which costs a fraction of SQLite sorting whole rows.
+    const bool ranked = !q.empty() || !ts.empty() || !ss.empty();
 
     QN_TRY(Statement * stmt, prepared(sql));
-    for (size_t i = 0; i < params.size(); ++i) stmt->bind(static_cast<int>(i + 1), params[i]);
-    return read_rows(*stmt);
+    for (size_t i = 0; i < params.size(); ++i) stmt->bind_static(static_cast<int>(i + 1), params[i]);
+    return RowSet::read(*stmt, ranked ? RowSet::Order::ByRelevance : RowSet::Order::FavoritesFirst);
 }
 
 Result<std::vector<std::string>> NoteIndex::subjects() {
@@ -770,7 +716,8 @@ Result<std::vector<NoteSummary>> NoteIndex::folder_pages(std::string_view folder
                           "DESC, (position = 0) ASC, position ASC, created_at ASC, title COLLATE "
                           "NOCASE ASC"})));
     stmt->bind(1, folder);
-    return read_rows(*stmt);
+    QN_TRY(RowSet rows, RowSet::read(*stmt, RowSet::Order::AsQueried));
+    return rows.summaries();
 }
 
 }  // namespace qn::notes

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "notes/note.h"
+#include "notes/row_set.h"
 #include "util/error.h"
 #include "util/sqlite.h"
 #include "util/wal_checkpoint.h"
@@ -67,6 +68,9 @@ class NoteIndex {
     Result<std::vector<NoteSummary>> search(std::string_view text,
                                             const std::vector<std::string>& tags,
                                             const std::vector<std::string>& subjects);
+    // The same rows held compactly, to be written out after the lock is released.
+    Result<RowSet> search_rows(std::string_view text, const std::vector<std::string>& tags,
+                               const std::vector<std::string>& subjects);
     // The distinct non-empty subjects, ignoring case in the order.
     Result<std::vector<std::string>> subjects();
     // The pages of a notebook in page order.
@@ -84,7 +88,6 @@ class NoteIndex {
     Status upsert_row(const NoteSummary& row, bool clear_tags);
     // The statements of an upsert without its savepoint.
     Status write_row(const NoteSummary& row, bool clear_tags);
-    Result<std::vector<NoteSummary>> read_rows(Statement& stmt);
 
     Database db_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;

@@ -132,42 +132,19 @@ std::string summaries_to_json_text(const std::vector<NoteSummary>& summaries) {
     std::string out;
     out.reserve(summaries.size() * 400 + 2);
     out += '[';
-    bool first = true;
-    for (const auto& s : summaries) {
-        if (!first) out += ',';
-        first = false;
-        out += "{\"id\":";
-        append_json_string(out, s.id);
-        out += ",\"title\":";
-        append_json_string(out, s.title);
-        out += ",\"subject\":";
-        append_json_string(out, s.subject);
-        out += ",\"tags\":[";
-        for (size_t i = 0; i < s.tags.size(); ++i) {
-            if (i) out += ',';
-            append_json_string(out, s.tags[i]);
-        }
-        out += "],\"kind\":";
-        append_json_string(out, s.kind);
-        out += ",\"folder\":";
-        append_json_string(out, s.folder);
-        out += ",\"language\":";
-        append_json_string(out, s.language);
-        out += ",\"font\":";
-        append_json_string(out, s.font);
-        out += ",\"favorite\":";
-        append_json_bool(out, s.favorite);
-        out += ",\"pinned\":";
-        append_json_bool(out, s.pinned);
-        out += ",\"position\":";
-        append_json_int(out, s.position);
-        out += ",\"createdAt\":";
-        append_json_string(out, s.created_at);
-        out += ",\"updatedAt\":";
-        append_json_string(out, s.updated_at);
-        out += ",\"path\":";
-        append_json_string(out, s.path);
-        out += '}';
+    for (size_t n = 0; n < summaries.size(); ++n) {
+        const NoteSummary& s = summaries[n];
+        if (n) out += ',';
+        SummaryView view{s.id,       s.title,      s.subject,    s.kind,
+                         s.folder,   s.language,   s.font,       s.created_at,
+                         s.updated_at, s.path,     s.favorite,   s.pinned,
+                         s.position};
+        append_summary_json(out, view, [&](std::string& o) {
+            for (size_t i = 0; i < s.tags.size(); ++i) {
+                if (i) o += ',';
+                append_json_string(o, s.tags[i]);
+            }
+        });
     }
     out += ']';
     return out;

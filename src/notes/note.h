@@ -14,6 +14,7 @@
 
 #include "util/error.h"
 #include "util/json.h"
+#include "util/json_writer.h"
 
 namespace qn {
 class ArgReader;
@@ -107,6 +108,41 @@ Json summaries_to_json(const std::vector<NoteSummary>& summaries);
 Json summaries_to_json(std::vector<NoteSummary>&& summaries);  // moves the texts
 // The same array written straight to JSON text (the same text to_json_text gives).
 std::string summaries_to_json_text(const std::vector<NoteSummary>& summaries);
+
+// A record's fields as views, for writing its JSON without copying them first.
+struct SummaryView {
+    std::string_view id, title, subject, kind, folder, language, font, created_at, updated_at,
+        path;
+    bool favorite = false;
+    bool pinned = false;
+    int64_t position = 0;
+};
+// Appends one record's JSON object; `write_tags(out)` appends the tags' strings, separated
+// by commas, between the array's brackets.
+template <class WriteTags>
+void append_summary_json(std::string& out, const SummaryView& s, WriteTags&& write_tags) {
+    using namespace std::string_view_literals;
+    auto text = [&](std::string_view before, std::string_view value) {
+        out.append(before);
+        append_json_string_content(out, value);
+    };
+    text("{\"id\":\""sv, s.id);
+    text("\",\"title\":\""sv, s.title);
+    text("\",\"subject\":\""sv, s.subject);
+    out.append("\",\"tags\":["sv);
+    write_tags(out);
+    text("],\"kind\":\""sv, s.kind);
+    text("\",\"folder\":\""sv, s.folder);
+    text("\",\"language\":\""sv, s.language);
+    text("\",\"font\":\""sv, s.font);
+    out.append(s.favorite ? "\",\"favorite\":true"sv : "\",\"favorite\":false"sv);
+    out.append(s.pinned ? ",\"pinned\":true,\"position\":"sv : ",\"pinned\":false,\"position\":"sv);
+    append_json_int(out, s.position);
+    text(",\"createdAt\":\""sv, s.created_at);
+    text("\",\"updatedAt\":\""sv, s.updated_at);
+    text("\",\"path\":\""sv, s.path);
+    out.append("\"}"sv);
+}
 
 // Text of a path for the records; bytes that are not UTF-8 become U+FFFD.
 std::string path_text(const std::filesystem::path& path);

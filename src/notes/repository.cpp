@@ -157,6 +157,18 @@ Result<std::vector<NoteSummary>> search_notes(AppState& app, std::string_view te
     return app.db.with_index([&](NoteIndex& index) { return index.search(text, tags, subjects); });
 }
 
+Result<std::string> list_notes_json(AppState& app) {
+    return search_notes_json(app, "", {}, {});
+}
+
+Result<std::string> search_notes_json(AppState& app, std::string_view text,
+                                      const std::vector<std::string>& tags,
+                                      const std::vector<std::string>& subjects) {
+    QN_TRY(RowSet rows, app.db.with_index(
+                            [&](NoteIndex& index) { return index.search_rows(text, tags, subjects); }));
+    return rows.json();
+}
+
 Result<NoteSummary> rename_note(AppState& app, std::string_view id, std::string_view title) {
     QN_TRY(std::string t, validate_title(title));
     return change_indexed(app, id, [&](Frontmatter& m) { m.title = t; });

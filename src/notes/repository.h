@@ -34,6 +34,13 @@ Result<std::vector<NoteSummary>> search_notes(AppState& app, std::string_view te
                                               const std::vector<std::string>& tags,
                                               const std::vector<std::string>& subjects);
 
+// The answers of list_notes and search_notes as JSON text; the lock is held only while
+// the rows are read.
+Result<std::string> list_notes_json(AppState& app);
+Result<std::string> search_notes_json(AppState& app, std::string_view text,
+                                      const std::vector<std::string>& tags,
+                                      const std::vector<std::string>& subjects);
+
 // Sets a new (trimmed, checked) title; updatedAt and the file name stay.
 Result<NoteSummary> rename_note(AppState& app, std::string_view id, std::string_view title);
 Result<NoteSummary> set_pinned(AppState& app, std::string_view id, bool pinned);

@@ -1,6 +1,8 @@
 // JSON string escaping with UTF-8 validation.
 #include "util/json_writer.h"
 
+#include <cstring>
+
 namespace qn {
 
 namespace {
@@ -27,20 +29,51 @@ size_t utf8_sequence(std::string_view s, size_t i) {
     return 0;
 }
 
+// Bytes that end a run copied as they are: control characters, '"', '\\' and every
+// byte of a multi-byte sequence (checked before it is copied).
+struct PlainTable {
+    bool stop[256] = {};
+    constexpr PlainTable() {
+        for (int c = 0; c < 256; ++c) stop[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    }
+};
+constexpr PlainTable kPlain;
+
 }  // namespace
 
+bool is_plain_json_ascii(std::string_view s) {
+    // Eight bytes at a time: a byte below 0x20, equal to '"' or '\\', or with its high bit
+    // set shows up as a high bit in one of these words.
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    auto below = [](uint64_t w, uint64_t n) { return (w - ones * n) & ~w & highs; };
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if ((w & highs) | below(w, 0x20) | below(w ^ (ones * '"'), 1) |
+            below(w ^ (ones * '\\'), 1)) {
+            return false;
+        }
+    }
+    for (; i < s.size(); ++i) {
+        if (kPlain.stop[static_cast<unsigned char>(s[i])]) return false;
+    }
+    return true;
+}
+
 void append_json_string(std::string& out, std::string_view s) {
-    static const char* hex = "0123456789abcdef";
     out += '"';
+    append_json_string_content(out, s);
+    out += '"';
+}
+
+void append_json_string_content(std::string& out, std::string_view s) {
+    static const char* hex = "0123456789abcdef";
     size_t i = 0;
     while (i < s.size()) {
         // Copy the longest run that needs no escaping in one go.
         size_t run = i;
-        while (run < s.size()) {
-            unsigned char c = static_cast<unsigned char>(s[run]);
-            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
-            ++run;
-        }
+        while (run < s.size() && !kPlain.stop[static_cast<unsigned char>(s[run])]) ++run;
         out.append(s.data() + i, run - i);
         i = run;
         if (i >= s.size()) break;
@@ -71,7 +104,6 @@ void append_json_string(std::string& out, std::string_view s) {
         }
         ++i;
     }
-    out += '"';
 }
 
 }  // namespace qn

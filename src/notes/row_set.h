@@ -1,0 +1,64 @@
+// The rows of an index query held compactly: every row's texts back to back in large
+// blocks, so that a list of a hundred thousand notes costs a few allocations instead of
+// fifteen per row. Rows are sorted here in the list's order, then written out either as
+// NoteSummary records or straight as the JSON text of the answer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "notes/note.h"
+#include "util/sqlite.h"
+
+namespace qn::notes {
+
+class RowSet {
+  public:
+    // How rows are ordered: by `rel` (search) or `favorite` (the plain list) first, both
+    // descending, then newest `updated_at` first, then title ignoring ASCII case; or as
+    // the statement gave them.
+    enum class Order { ByRelevance, FavoritesFirst, AsQueried };
+
+    // Reads every row of `stmt`, whose columns are the index row's fourteen in their
+    // order, then `rel` for ByRelevance. Resets the statement.
+    static Result<RowSet> read(Statement& stmt, Order order);
+
+    size_t size() const { return order_.size(); }
+    // The rows, in order, as records.
+    std::vector<NoteSummary> summaries() const;
+    // The rows, in order, as the JSON array of records.
+    std::string json() const;
+
+  private:
+    // The text columns of a row, in the buffer in this order.
+    enum Text { kId, kPath, kTitle, kSubject, kTags, kLanguage, kFont, kCreated, kUpdated,
+                kKind, kFolder, kTextCount };
+    struct Row {
+        const char* start = nullptr;    // the first text
+        uint32_t end[kTextCount] = {};  // end of each text, from `start`
+        int64_t position = 0;
+        int64_t first_key = 0;          // rel or favorite
+        bool favorite = false;
+        bool pinned = false;
+        bool plain = false;  // every text ASCII that JSON holds as it is
+    };
+    static std::string_view text(const Row& row, Text column);
+    static bool is_plain(const Row& row);
+    // Appends a plain row's record: its texts copied between the fixed keys.
+    static void append_plain(std::string& out, const Row& row);
+    // Room for `size` bytes of texts, contiguous.
+    char* reserve(size_t size);
+    void sort();
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;  // unused room at the end of the last block
+    size_t free_size_ = 0;
+    size_t text_bytes_ = 0;
+    std::vector<Row> rows_;
+    std::vector<uint32_t> order_;
+};
+
+}  // namespace qn::notes
