@@ -720,7 +720,8 @@ class Writer {
       const nextMarks = next && !next.isText && next.type.name === "hardBreak" ? NO_MARKS : next ? next.marks : null;
       let starting = false;
       let ending = false;
-      for (const m of marks) {
+      for (let k = 0; k < marks.length; k++) {
+        const m = marks[k];
         if (!DELIMS[m.type.name]) continue;
         if (!prevMarks || !m.isInSet(prevMarks)) starting = true;
         if (!nextMarks || !m.isInSet(nextMarks)) ending = true;
@@ -728,18 +729,25 @@ class Writer {
       let text = c.text!;
       const lead = starting ? leadingSpace(text) : 0;
       if (lead) {
-        out.add(TEXT, text.slice(0, lead), marks.filter((m) => !DELIMS[m.type.name] || (!!prevMarks && m.isInSet(prevMarks))), null);
+        out.add(TEXT, text.slice(0, lead), keptDelims(marks, prevMarks), null);
         text = text.slice(lead);
         if (!text) continue;
       }
       const trail = ending ? trailingSpace(text) : 0;
       if (trail) {
         if (trail < text.length) out.add(TEXT, text.slice(0, text.length - trail), marks, null);
-        out.add(TEXT, text.slice(text.length - trail), marks.filter((m) => !DELIMS[m.type.name] || (!!nextMarks && m.isInSet(nextMarks))), null);
+        out.add(TEXT, text.slice(text.length - trail), keptDelims(marks, nextMarks), null);
       } else out.add(TEXT, text, marks, null);
     }
     return out;
   }
+}
+
+/** The marks without the bold, italic and strike marks that the neighbouring piece (its marks
+ *  given, or none at the edge) does not carry. A function of its own: a closure in the loop of
+ *  items() would give every pass of the loop a context object. */
+function keptDelims(marks: readonly Mark[], neighbour: readonly Mark[] | null): Mark[] {
+  return marks.filter((m) => !DELIMS[m.type.name] || (!!neighbour && m.isInSet(neighbour)));
 }
 
 function nonEmptyPara(n: PMNode | undefined): boolean {
@@ -750,37 +758,17 @@ function emptyPara(n: PMNode | undefined): boolean {
   return !!n && n.type.name === "paragraph" && n.childCount === 0;
 }
 
-/** Pieces of a body at or above this length are joined into one chunk. */
-const CHUNK = 1 << 17;
-
-/** The text of a whole body, gathered piece by piece. Once the pending pieces add up to a
- *  chunk they are joined: a chunk is large enough to live outside the young generation, so
- *  the many small pieces of a long body die young instead of being carried along by every
- *  collection until the end. */
+/** The text of a whole body, gathered piece by piece and joined once at the end. */
 class Output {
-  private pieces: string[] = [];
-  private size = 0;
-  private readonly chunks: string[] = [];
+  private readonly pieces: string[] = [];
 
   push(s: string): void {
     this.pieces.push(s);
-    this.size += s.length;
-    if (this.size >= CHUNK) this.flush();
-  }
-
-  private flush(): void {
-    this.chunks.push(this.pieces.join(""));
-    this.pieces = [];
-    this.size = 0;
   }
 
   /** The whole text, trailing newlines removed. */
   finish(): string {
-    let text: string;
-    if (this.chunks.length) {
-      if (this.pieces.length) this.flush();
-      text = this.chunks.length === 1 ? this.chunks[0] : this.chunks.join("");
-    } else text = this.pieces.join("");
+    const text = this.pieces.join("");
     let end = text.length;
     while (end > 0 && text.charCodeAt(end - 1) === 10) end--;
     return end === text.length ? text : text.slice(0, end);
