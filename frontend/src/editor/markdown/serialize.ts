@@ -134,6 +134,8 @@ function linkDestination(href: string): string {
 }
 
 const PIPE = /\|/g;
+const TRAILING_BLANKS = /[ \t]+$/;
+const FENCE_RUN = /^ {0,3}(`{3,})/gm;
 
 /** Inside a pipe-table cell every "|" is escaped, or it would end the cell. */
 function escapePipes(s: string): string {
@@ -242,7 +244,7 @@ class Writer {
   private readonly plain: boolean;
   private readonly schema: Schema;
   private domSerializer: DOMSerializer | null = null;
-  private readonly runMemo = new WeakMap<PMNode[], { index: number; run: number; prevRun: number }>();
+  private readonly runMemo = new WeakMap<readonly PMNode[], { index: number; run: number; prevRun: number }>();
 
   constructor(schema: Schema, opts: WriteOptions) {
     this.schema = schema;
@@ -258,7 +260,7 @@ class Writer {
   }
 
   /** The top-level line model: one line per paragraph, blank lines for empty paragraphs. */
-  topLevel(nodes: PMNode[], out: Output): void {
+  topLevel(nodes: readonly PMNode[], out: Output): void {
     const plain = this.plain;
     for (let i = 0; i < nodes.length; i++) {
       const n = nodes[i];
@@ -292,7 +294,7 @@ class Writer {
   }
 
   /** Blocks inside a container, separated by blank lines (or by single newlines when tight). */
-  blocks(nodes: PMNode[], tight = false): string {
+  blocks(nodes: readonly PMNode[], tight = false): string {
     const out: string[] = [];
     let joinNext = false;
     for (let i = 0; i < nodes.length; i++) {
@@ -313,7 +315,7 @@ class Writer {
     return out.join("");
   }
 
-  block(n: PMNode, siblings: PMNode[], index: number): string {
+  block(n: PMNode, siblings: readonly PMNode[], index: number): string {
     switch (n.type.name) {
       case "paragraph":
         return this.inline(n, {});
@@ -351,10 +353,12 @@ class Writer {
   }
 
   codeBlock(n: PMNode): string {
-    const text = n.textContent;
+    const only = n.childCount === 1 ? n.firstChild! : null;
+    const text = only && only.isText ? only.text! : n.textContent;
     if (this.plain) return text;
     let longest = 0;
-    const re = /^ {0,3}(`{3,})/gm;
+    const re = FENCE_RUN;
+    re.lastIndex = 0;
     let m: RegExpExecArray | null;
     while ((m = re.exec(text))) longest = Math.max(longest, m[1].length);
     const fence = "`".repeat(Math.max(3, longest + 1));
@@ -371,7 +375,7 @@ class Writer {
   }
 
   /** How many lists of the same kind directly precede the node among its siblings. */
-  private listRun(siblings: PMNode[], index: number): number {
+  private listRun(siblings: readonly PMNode[], index: number): number {
     const memo = this.runMemo.get(siblings);
     if (memo && memo.index === index - 1) {
       memo.index = index;
@@ -385,7 +389,7 @@ class Writer {
     return run;
   }
 
-  list(n: PMNode, siblings: PMNode[], index: number): string {
+  list(n: PMNode, siblings: readonly PMNode[], index: number): string {
     const type = n.type.name;
     if (type === "taskList" && !this.plain) {
       let headed = false;
@@ -402,21 +406,22 @@ class Writer {
     const width = type === "orderedList" ? String(start + items.length - 1).length : 0;
     const bullet = run % 2 === 1 ? "* " : "- ";
     const delim = run % 2 === 1 ? ") " : ". ";
+    const indent = " ".repeat(type === "orderedList" ? width + 2 : 2);
     const out: string[] = [];
-    items.forEach((item, i) => {
+    for (let i = 0; i < items.length; i++) {
+      const item = items[i];
       let marker: string;
       if (type === "orderedList") marker = String(start + i).padStart(width, " ") + delim;
       else if (type === "taskList") marker = bullet + (item.attrs.checked ? "[x] " : "[ ] ");
       else marker = bullet;
-      const indent = " ".repeat(type === "orderedList" ? width + 2 : 2);
       const body = this.blocks(children(item), tight);
       const lines = body.split("\n");
-      for (let l = 0; l < lines.length; l++) {
-        if (l === 0) out.push((marker + lines[0]).replace(/[ \t]+$/, ""));
-        else out.push(lines[l] === "" ? "" : indent + lines[l]);
-      }
+      const first = marker + lines[0];
+      const end = first.charCodeAt(first.length - 1);
+      out.push(end === 32 || end === 9 ? first.replace(TRAILING_BLANKS, "") : first);
+      for (let l = 1; l < lines.length; l++) out.push(lines[l] === "" ? "" : indent + lines[l]);
       if (i < items.length - 1 && !tight) out.push("");
-    });
+    }
     return out.join("\n");
   }
 
@@ -592,7 +597,7 @@ class Writer {
     }
     for (let f = 0; f < nf; f++) {
       const m = fresh[f];
-      active[this.na++] = this.openMark(items, m, i, m === autoLink);
+      this.openMark(items, m, i, m === autoLink);
     }
   }
 
@@ -615,13 +620,28 @@ class Writer {
     }
   }
 
-  private openMark(items: Items, mark: Mark, i: number, auto: boolean): Open {
+  /** Writes the opening of a mark and makes it the innermost open one. The entries past the
+   *  open ones (and the delimiters past this block's) are done with and are used again. */
+  private openMark(items: Items, mark: Mark, i: number, auto: boolean): void {
     const plain = this.plain;
     const name = mark.type.name;
-    const entry: Open = { mark, delim: undefined, auto: false, plainText: false };
+    let entry = this.active[this.na];
+    if (entry) {
+      entry.mark = mark;
+      entry.delim = undefined;
+      entry.auto = false;
+      entry.plainText = false;
+    } else entry = { mark, delim: undefined, auto: false, plainText: false };
+    this.active[this.na++] = entry;
     if (DELIMS[name]) {
-      entry.delim = { open: this.np, close: -1, name };
-      this.delims[this.nd++] = entry.delim;
+      let delim = this.delims[this.nd];
+      if (delim) {
+        delim.open = this.np;
+        delim.close = -1;
+        delim.name = name;
+      } else delim = { open: this.np, close: -1, name };
+      this.delims[this.nd++] = delim;
+      entry.delim = delim;
       this.put(DELIMS[name].md);
     } else if (name === "link") {
       const href = String(mark.attrs.href ?? "");
@@ -649,7 +669,6 @@ class Writer {
       } else if (name === "redaction") this.put('<span data-redacted="" class="redacted">');
       else this.put("<span>");
     }
-    return entry;
   }
 
   /** Keeps each bold, italic and strike delimiter pair in Markdown form when CommonMark will see
@@ -782,10 +801,9 @@ function sameListKind(a: PMNode, b: PMNode): boolean {
   return (x === "bulletList" || x === "taskList") && (y === "bulletList" || y === "taskList");
 }
 
-function children(n: PMNode): PMNode[] {
-  const out: PMNode[] = [];
-  n.forEach((c) => out.push(c));
-  return out;
+/** The child nodes (the node's own array: read, never changed). */
+function children(n: PMNode): readonly PMNode[] {
+  return n.content.content;
 }
 
 function prefixLines(text: string, prefix: string, emptyPrefix: string): string {
