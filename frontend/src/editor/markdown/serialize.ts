@@ -20,55 +20,98 @@ const NO_MARKS: Mark[] = [];
 const PLAIN_MARKS = new Set(["bold", "italic", "strike", "code", "link"]);
 
 function htmlEscape(s: string): string {
-  return s.replace(/[&<>"]/g, (c) => (c === "&" ? "&amp;" : c === "<" ? "&lt;" : c === ">" ? "&gt;" : "&quot;"));
+  return s.replace(HTML_SPECIAL, (c) => (c === "&" ? "&amp;" : c === "<" ? "&lt;" : c === ">" ? "&gt;" : "&quot;"));
 }
 
+const HTML_SPECIAL = /[&<>"]/g;
 const WORD = /[\p{L}\p{N}]/u;
-const ESCAPE_RE = /&(?=#?[a-zA-Z0-9]+;)|[<>`*\\~[\]_|]/g;
+const PUNCT = /[\p{P}\p{S}]/u;
+const SPACE = /\s/u;
+
+/** What escapeText writes for each ASCII character it escapes ("&" and "_" depend on what is
+ *  around them, "|" on the context). */
+const ESCAPED: (string | undefined)[] = [];
+for (const c of "`*\\~[]") ESCAPED[c.charCodeAt(0)] = "\\" + c;
+ESCAPED[60] = "&lt;";
+ESCAPED[62] = "&gt;";
+
+function isAlnum(c: number): boolean {
+  return (c >= 48 && c <= 57) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122);
+}
+
+/** Whether the "&" at i starts something that reads as a character reference. */
+function entityAhead(text: string, i: number): boolean {
+  let j = i + 1;
+  if (text.charCodeAt(j) === 35) j++; // "#"
+  const start = j;
+  while (j < text.length && isAlnum(text.charCodeAt(j))) j++;
+  return j > start && text.charCodeAt(j) === 59; // ";"
+}
 
 /** Escapes text outside code: "<" and ">" as entities, entity-like "&" as "&amp;", and a
  *  backslash before Markdown's inline punctuation (an underscore inside a word is left alone;
- *  "|" is escaped only inside pipe-table cells). */
+ *  "|" is escaped only inside pipe-table cells). One pass; text with nothing to escape is
+ *  returned as it is. */
 function escapeText(text: string, cell: boolean): string {
-  return text.replace(ESCAPE_RE, (c, offset: number, str: string) => {
-    switch (c) {
-      case "&":
-        return "&amp;";
-      case "<":
-        return "&lt;";
-      case ">":
-        return "&gt;";
-      case "_":
-        return offset > 0 && WORD.test(str[offset - 1]) && offset + 1 < str.length && WORD.test(str[offset + 1]) ? "_" : "\\_";
-      case "|":
-        return cell ? "\\|" : "|";
-      default:
-        return "\\" + c;
+  let out = "";
+  let from = 0;
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (c > 126) continue;
+    let rep = ESCAPED[c];
+    if (rep === undefined) {
+      if (c === 38) {
+        if (!entityAhead(text, i)) continue;
+        rep = "&amp;";
+      } else if (c === 95) {
+        if (i > 0 && WORD.test(text[i - 1]) && i + 1 < text.length && WORD.test(text[i + 1])) continue;
+        rep = "\\_";
+      } else if (c === 124 && cell) rep = "\\|";
+      else continue;
     }
-  });
+    out += text.slice(from, i) + rep;
+    from = i + 1;
+  }
+  return from === 0 ? text : out + text.slice(from);
 }
+
+const BULLET_START = /^[-+](?:[ \t]|$)/;
+const HEADING_START = /^#{1,6}(?=[ \t]|$)/;
+const ORDERED_START = /^(\d{1,9})([.)])(?=[ \t]|$)/;
+const SETEXT_LINE = /^=+[ \t]*$/;
+const TABLE_RULE = /^[|:\-\s]+$/;
 
 /** Escapes at the start of a line that would otherwise start a block. */
 function escapeLineStart(line: string): string {
-  let m: RegExpExecArray | null;
-  if (/^[-+](?:[ \t]|$)/.test(line) || line.startsWith("-")) return "\\" + line;
-  if ((m = /^#{1,6}(?=[ \t]|$)/.exec(line))) return "\\" + line;
-  if ((m = /^(\d{1,9})([.)])(?=[ \t]|$)/.exec(line))) return m[1] + "\\" + line.slice(m[1].length);
-  if (/^=+[ \t]*$/.test(line)) return "\\" + line;
-  if (/^[|:]/.test(line) && /^[|:\-\s]+$/.test(line) && line.includes("-")) return "\\" + line;
+  const c = line.charCodeAt(0);
+  // only lines starting with one of - + # = | : or a digit can start a block
+  if (c === 45 || c === 43) {
+    if (BULLET_START.test(line) || c === 45) return "\\" + line;
+    return line;
+  }
+  if (c === 35) return HEADING_START.test(line) ? "\\" + line : line;
+  if (c >= 48 && c <= 57) {
+    const m = ORDERED_START.exec(line);
+    return m ? m[1] + "\\" + line.slice(m[1].length) : line;
+  }
+  if (c === 61) return SETEXT_LINE.test(line) ? "\\" + line : line;
+  if ((c === 124 || c === 58) && TABLE_RULE.test(line) && line.includes("-")) return "\\" + line;
   return line;
+}
+
+function encodeEdge(c: string): string {
+  return c === " " ? "&#32;" : c === "\t" ? "&#9;" : c;
 }
 
 /** A space or tab at either edge of a line as a character reference, so it is kept. */
 function encodeEdges(line: string): string {
   if (!line) return line;
-  const enc = (c: string) => (c === " " ? "&#32;" : c === "\t" ? "&#9;" : c);
   const first = line[0];
   const lastIdx = line.length - 1;
-  if (lastIdx === 0) return enc(first);
+  if (lastIdx === 0) return encodeEdge(first);
   const last = line[lastIdx];
   if (first !== " " && first !== "\t" && last !== " " && last !== "\t") return line;
-  return enc(first) + line.slice(1, lastIdx) + enc(last);
+  return encodeEdge(first) + line.slice(1, lastIdx) + encodeEdge(last);
 }
 
 function codeSpan(text: string): string {
@@ -80,23 +123,103 @@ function codeSpan(text: string): string {
   return pad ? `${fence} ${text} ${fence}` : fence + text + fence;
 }
 
+const NEEDS_ANGLE = /[\s<>]/;
+const ANGLE_SPECIAL = /[<>\\]/g;
+const NEWLINE = /\n/g;
+const PAREN_SPECIAL = /[()"\\]/g;
+
 function linkDestination(href: string): string {
-  if (/[\s<>]/.test(href)) return "<" + href.replace(/[<>\\]/g, "\\$&").replace(/\n/g, "%0A") + ">";
-  return href.replace(/[()"\\]/g, "\\$&");
+  if (NEEDS_ANGLE.test(href)) return "<" + href.replace(ANGLE_SPECIAL, "\\$&").replace(NEWLINE, "%0A") + ">";
+  return href.replace(PAREN_SPECIAL, "\\$&");
+}
+
+const PIPE = /\|/g;
+const TRAILING_BLANKS = /[ \t]+$/;
+const FENCE_RUN = /^ {0,3}(`{3,})/gm;
+
+/** Inside a pipe-table cell every "|" is escaped, or it would end the cell. */
+function escapePipes(s: string): string {
+  return s.includes("|") ? s.replace(PIPE, "\\|") : s;
 }
 
 function isPunct(c: string | null): boolean {
-  return c !== null && /[\p{P}\p{S}]/u.test(c);
+  return c !== null && PUNCT.test(c);
 }
 function isSpace(c: string | null): boolean {
-  return c === null || /\s/u.test(c);
+  return c === null || SPACE.test(c);
 }
 
-interface Item {
-  kind: "text" | "break" | "node";
-  text: string;
-  marks: readonly Mark[];
-  node?: PMNode;
+const AUTOLINK_TARGET = /^[a-zA-Z][a-zA-Z0-9+.-]*:[^\s<>]*$/;
+const SCHEME_START = /^\w+:/;
+const LEADING_SPACE = /^\s+/u;
+const TRAILING_SPACE = /\s+$/u;
+
+/** Whether the UTF-16 unit may be (part of) white space; an ASCII character that is not
+ *  white space settles it without a regular expression. */
+function maybeSpace(c: number): boolean {
+  return c > 127 || c === 32 || (c >= 9 && c <= 13);
+}
+
+/** The length of the white space at the start of the text. */
+function leadingSpace(text: string): number {
+  if (!text || !maybeSpace(text.charCodeAt(0))) return 0;
+  return LEADING_SPACE.exec(text)?.[0].length ?? 0;
+}
+
+/** The length of the white space at the end of the text. */
+function trailingSpace(text: string): number {
+  if (!text || !maybeSpace(text.charCodeAt(text.length - 1))) return 0;
+  return TRAILING_SPACE.exec(text)?.[0].length ?? 0;
+}
+
+function hasMarkNamed(marks: readonly Mark[], name: string): boolean {
+  for (let i = 0; i < marks.length; i++) if (marks[i].type.name === name) return true;
+  return false;
+}
+
+function hasDelimMark(marks: readonly Mark[]): boolean {
+  for (let i = 0; i < marks.length; i++) if (DELIMS[marks[i].type.name]) return true;
+  return false;
+}
+
+const TEXT = 0;
+const BREAK = 1;
+const NODE = 2;
+
+/** The inline content of one text block as parallel arrays (kind, text, marks, node of each
+ *  piece), filled by Writer.items() and reused from block to block: a long body has tens of
+ *  thousands of text pieces, and an object for each would only feed the garbage collector. */
+class Items {
+  count = 0;
+  readonly kind: number[] = [];
+  readonly text: string[] = [];
+  readonly marks: (readonly Mark[])[] = [];
+  readonly node: (PMNode | null)[] = [];
+
+  add(kind: number, text: string, marks: readonly Mark[], node: PMNode | null): void {
+    const k = this.count++;
+    this.kind[k] = kind;
+    this.text[k] = text;
+    this.marks[k] = marks;
+    this.node[k] = node;
+  }
+
+  /** How many pieces from i on carry the mark. */
+  runLength(i: number, mark: Mark): number {
+    let j = i;
+    while (j < this.count && mark.isInSet(this.marks[j])) j++;
+    return j - i;
+  }
+
+  /** The text of the pieces from i on that carry the mark ("\0" if one is not text). */
+  runText(i: number, mark: Mark): string {
+    let s = "";
+    for (let j = i; j < this.count && mark.isInSet(this.marks[j]); j++) {
+      if (this.kind[j] !== TEXT) return "\u0000";
+      s += this.text[j];
+    }
+    return s;
+  }
 }
 
 interface Delim {
@@ -107,9 +230,9 @@ interface Delim {
 
 interface Open {
   mark: Mark;
-  delim?: Delim;
-  auto?: boolean;
-  plainText?: boolean;
+  delim: Delim | undefined;
+  auto: boolean;
+  plainText: boolean;
 }
 
 interface InlineCtx {
@@ -121,7 +244,7 @@ class Writer {
   private readonly plain: boolean;
   private readonly schema: Schema;
   private domSerializer: DOMSerializer | null = null;
-  private readonly runMemo = new WeakMap<PMNode[], { index: number; run: number; prevRun: number }>();
+  private readonly runMemo = new WeakMap<readonly PMNode[], { index: number; run: number; prevRun: number }>();
 
   constructor(schema: Schema, opts: WriteOptions) {
     this.schema = schema;
@@ -131,32 +254,28 @@ class Writer {
   // ---- blocks -------------------------------------------------------------------------
 
   document(doc: PMNode): string {
-    const children: PMNode[] = [];
-    doc.forEach((c) => children.push(c));
-    return this.topLevel(children).replace(/\n+$/, "");
+    const out = new Output();
+    this.topLevel(children(doc), out);
+    return out.finish();
   }
 
   /** The top-level line model: one line per paragraph, blank lines for empty paragraphs. */
-  topLevel(nodes: PMNode[]): string {
-    const out: string[] = [];
-    const nonEmptyPara = (n: PMNode | undefined) => !!n && n.type.name === "paragraph" && n.childCount > 0;
-    const emptyPara = (n: PMNode | undefined) => !!n && n.type.name === "paragraph" && n.childCount === 0;
+  topLevel(nodes: readonly PMNode[], out: Output): void {
+    const plain = this.plain;
     for (let i = 0; i < nodes.length; i++) {
       const n = nodes[i];
       const last = i === nodes.length - 1;
       if (n.type.name === "paragraph") {
         if (n.childCount > 0) {
           const indent = Math.max(0, Math.min(8, Number(n.attrs.indent) || 0));
-          let text = this.inline(n, {});
-          if (this.plain) text = "\t".repeat(indent) + text;
-          else if (indent) text = "&emsp;".repeat(indent) + text;
-          out.push(text);
-          if (this.plain) out.push(nodes[i + 1]?.type.name === "paragraph" ? "\n" : "\n\n");
+          if (indent) out.push(plain ? "\t".repeat(indent) : "&emsp;".repeat(indent));
+          out.push(this.inline(n, {}));
+          if (plain) out.push(nodes[i + 1]?.type.name === "paragraph" ? "\n" : "\n\n");
           else out.push(nonEmptyPara(nodes[i + 1]) ? "\n" : "\n\n");
           continue;
         }
         if (last) continue;
-        if (this.plain) {
+        if (plain) {
           out.push("\n");
           continue;
         }
@@ -165,16 +284,17 @@ class Writer {
           while (emptyPara(nodes[j])) j++;
           if (nonEmptyPara(nodes[j])) continue;
         }
-        out.push("<p></p>", "\n\n");
+        out.push("<p></p>");
+        out.push("\n\n");
         continue;
       }
-      out.push(this.block(n, nodes, i), "\n\n");
+      out.push(this.block(n, nodes, i));
+      out.push("\n\n");
     }
-    return out.join("");
   }
 
   /** Blocks inside a container, separated by blank lines (or by single newlines when tight). */
-  blocks(nodes: PMNode[], tight = false): string {
+  blocks(nodes: readonly PMNode[], tight = false): string {
     const out: string[] = [];
     let joinNext = false;
     for (let i = 0; i < nodes.length; i++) {
@@ -195,7 +315,7 @@ class Writer {
     return out.join("");
   }
 
-  block(n: PMNode, siblings: PMNode[], index: number): string {
+  block(n: PMNode, siblings: readonly PMNode[], index: number): string {
     switch (n.type.name) {
       case "paragraph":
         return this.inline(n, {});
@@ -233,10 +353,12 @@ class Writer {
   }
 
   codeBlock(n: PMNode): string {
-    const text = n.textContent;
+    const only = n.childCount === 1 ? n.firstChild! : null;
+    const text = only && only.isText ? only.text! : n.textContent;
     if (this.plain) return text;
     let longest = 0;
-    const re = /^ {0,3}(`{3,})/gm;
+    const re = FENCE_RUN;
+    re.lastIndex = 0;
     let m: RegExpExecArray | null;
     while ((m = re.exec(text))) longest = Math.max(longest, m[1].length);
     const fence = "`".repeat(Math.max(3, longest + 1));
@@ -253,7 +375,7 @@ class Writer {
   }
 
   /** How many lists of the same kind directly precede the node among its siblings. */
-  private listRun(siblings: PMNode[], index: number): number {
+  private listRun(siblings: readonly PMNode[], index: number): number {
     const memo = this.runMemo.get(siblings);
     if (memo && memo.index === index - 1) {
       memo.index = index;
@@ -267,7 +389,7 @@ class Writer {
     return run;
   }
 
-  list(n: PMNode, siblings: PMNode[], index: number): string {
+  list(n: PMNode, siblings: readonly PMNode[], index: number): string {
     const type = n.type.name;
     if (type === "taskList" && !this.plain) {
       let headed = false;
@@ -284,21 +406,22 @@ class Writer {
     const width = type === "orderedList" ? String(start + items.length - 1).length : 0;
     const bullet = run % 2 === 1 ? "* " : "- ";
     const delim = run % 2 === 1 ? ") " : ". ";
+    const indent = " ".repeat(type === "orderedList" ? width + 2 : 2);
     const out: string[] = [];
-    items.forEach((item, i) => {
+    for (let i = 0; i < items.length; i++) {
+      const item = items[i];
       let marker: string;
       if (type === "orderedList") marker = String(start + i).padStart(width, " ") + delim;
       else if (type === "taskList") marker = bullet + (item.attrs.checked ? "[x] " : "[ ] ");
       else marker = bullet;
-      const indent = " ".repeat(type === "orderedList" ? width + 2 : 2);
       const body = this.blocks(children(item), tight);
       const lines = body.split("\n");
-      for (let l = 0; l < lines.length; l++) {
-        if (l === 0) out.push((marker + lines[0]).replace(/[ \t]+$/, ""));
-        else out.push(lines[l] === "" ? "" : indent + lines[l]);
-      }
+      const first = marker + lines[0];
+      const end = first.charCodeAt(first.length - 1);
+      out.push(end === 32 || end === 9 ? first.replace(TRAILING_BLANKS, "") : first);
+      for (let l = 1; l < lines.length; l++) out.push(lines[l] === "" ? "" : indent + lines[l]);
       if (i < items.length - 1 && !tight) out.push("");
-    });
+    }
     return out.join("\n");
   }
 
@@ -348,127 +471,236 @@ class Writer {
 
   // ---- inline content -------------------------------------------------------------------
 
+  // Scratch of inline(), reused from one text block to the next: inline content never nests,
+  // and a long body has many short text blocks. Each array has its own count and keeps its
+  // room between blocks (emptying an array through its length gives the room back, and it
+  // would be grown again for the next block).
+  private readonly parts: string[] = [];
+  private np = 0;
+  private readonly delims: Delim[] = [];
+  private nd = 0;
+  private readonly active: Open[] = [];
+  private na = 0;
+  private readonly fresh: Mark[] = [];
+  private readonly freshLen: number[] = [];
+  private readonly delimAt: number[] = [];
+  private stamp = 0;
+  private cell = false;
+
+  private put(s: string): void {
+    this.parts[this.np++] = s;
+  }
+
   inline(block: PMNode, ctx: InlineCtx): string {
+    const cell = !!ctx.cell;
     if (block.childCount === 1 && !this.plain) {
       // the common case: one piece of unmarked text
       const only = block.firstChild!;
       if (only.isText && only.marks.length === 0 && !only.text!.includes("\n")) {
-        const text = escapeText(only.text!, !!ctx.cell);
-        return encodeEdges(ctx.cell ? text : escapeLineStart(text));
+        const text = escapeText(only.text!, cell);
+        return encodeEdges(cell ? text : escapeLineStart(text));
       }
     }
     const items = this.items(block);
-    const parts: string[] = [];
-    const delims: Delim[] = [];
-    const active: Open[] = [];
+    const count = items.count;
+    const active = this.active;
     const plain = this.plain;
-    // inside a pipe-table cell every "|" is escaped, or it would end the cell
-    const pipes = (str: string) => (ctx.cell ? str.replace(/\|/g, "\\|") : str);
+    this.cell = cell;
+    this.np = 0;
+    this.nd = 0;
+    this.na = 0;
 
-    const closeMark = (entry: Open) => {
-      const name = entry.mark.type.name;
-      if (entry.delim) {
-        entry.delim.close = parts.length;
-        parts.push(DELIMS[name].md);
-      } else if (name === "link") {
-        const href = String(entry.mark.attrs.href ?? "");
-        if (entry.auto) parts.push(">");
-        else if (plain) parts.push(entry.plainText ? "" : "](" + href + ")");
-        else parts.push("](" + pipes(linkDestination(href)) + ")");
-      } else if (!plain) {
-        parts.push(name === "highlight" ? "</mark>" : name === "underline" ? "</u>" : "</span>");
-      }
-    };
-
-    const openMark = (mark: Mark, i: number, auto: boolean): Open => {
-      const name = mark.type.name;
-      const entry: Open = { mark };
-      if (DELIMS[name]) {
-        entry.delim = { open: parts.length, close: -1, name };
-        delims.push(entry.delim);
-        parts.push(DELIMS[name].md);
-      } else if (name === "link") {
-        const href = String(mark.attrs.href ?? "");
-        if (plain) {
-          const text = runText(items, i, mark);
-          entry.plainText = text === href || href === "mailto:" + text;
-          if (!entry.plainText) parts.push("[");
-        } else if (auto) {
-          entry.auto = true;
-          parts.push("<");
-        } else {
-          // "!" right before "[" would turn the link into an image
-          const lastIdx = parts.length - 1;
-          if (lastIdx >= 0 && parts[lastIdx].endsWith("!") && !parts[lastIdx].endsWith("\\!")) parts[lastIdx] = parts[lastIdx].slice(0, -1) + "\\!";
-          parts.push("[");
-        }
-      } else if (!plain) {
-        if (name === "underline") parts.push("<u>");
-        else if (name === "highlight") {
-          const color = mark.attrs.color;
-          parts.push(color ? `<mark data-color="${htmlEscape(String(color))}" style="background-color: ${htmlEscape(String(color))}; color: inherit">` : "<mark>");
-        } else if (name === "textStyle") {
-          parts.push(mark.attrs.color ? `<span style="color: ${htmlEscape(String(mark.attrs.color))}">` : "<span>");
-        } else if (name === "redaction") parts.push('<span data-redacted="" class="redacted">');
-        else parts.push("<span>");
-      }
-      return entry;
-    };
-
-    for (let i = 0; i < items.length; i++) {
-      const item = items[i];
-      const hasCode = item.marks.length > 0 && item.marks.some((m) => m.type.name === "code");
-      const marks = hasCode ? item.marks.filter((m) => m.type.name !== "code") : item.marks;
+    for (let i = 0; i < count; i++) {
+      const kind = items.kind[i];
+      const itemMarks = items.marks[i];
+      const hasCode = hasMarkNamed(itemMarks, "code");
+      const marks = hasCode ? itemMarks.filter((m) => m.type.name !== "code") : itemMarks;
       // close marks that end here (and everything opened inside them)
       let keep = 0;
-      while (keep < active.length && active[keep].mark.isInSet(marks) && !active[keep].auto) keep++;
-      for (let k = active.length - 1; k >= keep; k--) closeMark(active[k]);
-      active.length = keep;
-      // open the new ones, longest run first; an autolink innermost
-      const fresh = marks.length > keep ? marks.filter((m) => !active.some((e) => e.mark.eq(m))) : NO_MARKS;
-      if (fresh.length) {
-        const len = new Map<Mark, number>();
-        for (const m of fresh) len.set(m, runLength(items, i, m));
-        let autoLink: Mark | null = null;
-        if (!plain) {
-          const link = fresh.find((m) => m.type.name === "link");
-          if (link && item.kind === "text" && !item.marks.some((m) => m.type.name === "code") && len.get(link) === 1) {
-            const href = String(link.attrs.href ?? "");
-            if (item.text === href && /^[a-zA-Z][a-zA-Z0-9+.-]*:[^\s<>]*$/.test(href) && /^\w+:/.test(href)) autoLink = link;
-          }
-        }
-        fresh.sort((a, b) => {
-          if (a === autoLink) return 1;
-          if (b === autoLink) return -1;
-          return len.get(b)! - len.get(a)! || markRank(a) - markRank(b);
-        });
-        for (const m of fresh) active.push(openMark(m, i, m === autoLink));
-      }
+      while (keep < this.na && active[keep].mark.isInSet(marks) && !active[keep].auto) keep++;
+      for (let k = this.na - 1; k >= keep; k--) this.closeMark(active[k]);
+      this.na = keep;
+      // open the new ones
+      if (marks.length > keep) this.openMarks(items, i, marks, hasCode);
       // the content
-      if (item.kind === "break") {
-        if (ctx.cell || ctx.htmlBreaks) parts.push(plain ? "\n" : "<br>");
-        else if (!plain && (i === 0 || items[i - 1].kind === "break")) parts.push("\\\n"); // an empty line would end the block
-        else parts.push("\n");
-      } else if (item.kind === "node") {
-        parts.push(this.inlineNode(item.node!, ctx));
-      } else if (active.length && active[active.length - 1].auto) {
-        parts.push(pipes(item.text));
-      } else if (hasCode) {
-        if (plain) parts.push(item.text);
-        else parts.push(codeSpan(ctx.cell ? item.text.replace(/\|/g, "\\|") : item.text));
+      if (kind === BREAK) {
+        if (cell || ctx.htmlBreaks) this.put(plain ? "\n" : "<br>");
+        else if (!plain && (i === 0 || items.kind[i - 1] === BREAK)) this.put("\\\n"); // an empty line would end the block
+        else this.put("\n");
+      } else if (kind === NODE) {
+        this.put(this.inlineNode(items.node[i]!, ctx));
       } else {
-        parts.push(plain ? item.text : escapeText(item.text, !!ctx.cell));
+        const text = items.text[i];
+        if (this.na && active[this.na - 1].auto) this.put(cell ? escapePipes(text) : text);
+        else if (hasCode) this.put(plain ? text : codeSpan(cell ? escapePipes(text) : text));
+        else this.put(plain ? text : escapeText(text, cell));
       }
     }
-    for (let k = active.length - 1; k >= 0; k--) closeMark(active[k]);
+    for (let k = this.na - 1; k >= 0; k--) this.closeMark(active[k]);
+    this.na = 0;
 
-    if (!plain) resolveDelims(parts, delims);
-    const text = parts.length === 1 ? parts[0] : parts.join("");
+    if (!plain && this.nd) this.resolveDelims();
+    const parts = this.parts;
+    const n = this.np;
+    let text: string;
+    if (n === 1) text = parts[0];
+    else {
+      if (parts.length !== n) parts.length = n;
+      text = parts.join("");
+    }
     if (plain) return text;
-    if (!text.includes("\n")) return encodeEdges(ctx.cell ? text : escapeLineStart(text));
+    if (!text.includes("\n")) return encodeEdges(cell ? text : escapeLineStart(text));
     const lines = text.split("\n");
-    for (let l = 0; l < lines.length; l++) lines[l] = encodeEdges(ctx.cell ? lines[l] : escapeLineStart(lines[l]));
+    for (let l = 0; l < lines.length; l++) lines[l] = encodeEdges(cell ? lines[l] : escapeLineStart(lines[l]));
     return lines.join("\n");
+  }
+
+  /** Opens the marks of item i that are not open yet: the longest run first, an autolink
+   *  innermost, then in schema order. */
+  private openMarks(items: Items, i: number, marks: readonly Mark[], hasCode: boolean): void {
+    const active = this.active;
+    const na = this.na;
+    const fresh = this.fresh;
+    let nf = 0;
+    for (let f = 0; f < marks.length; f++) {
+      const m = marks[f];
+      let open = false;
+      for (let k = 0; k < na && !open; k++) open = active[k].mark.eq(m);
+      if (!open) fresh[nf++] = m;
+    }
+    if (!nf) return;
+    let autoLink: Mark | null = null;
+    if (!this.plain && items.kind[i] === TEXT && !hasCode) {
+      let link: Mark | null = null;
+      for (let f = 0; f < nf && !link; f++) if (fresh[f].type.name === "link") link = fresh[f];
+      if (link && items.runLength(i, link) === 1) {
+        const href = String(link.attrs.href ?? "");
+        if (items.text[i] === href && AUTOLINK_TARGET.test(href) && SCHEME_START.test(href)) autoLink = link;
+      }
+    }
+    if (nf > 1) {
+      // a stable insertion sort of a handful of marks, with their run lengths alongside
+      const len = this.freshLen;
+      for (let f = 0; f < nf; f++) len[f] = items.runLength(i, fresh[f]);
+      for (let a = 1; a < nf; a++) {
+        const m = fresh[a];
+        const l = len[a];
+        let b = a - 1;
+        while (b >= 0 && compareOpen(fresh[b], len[b], m, l, autoLink) > 0) {
+          fresh[b + 1] = fresh[b];
+          len[b + 1] = len[b];
+          b--;
+        }
+        fresh[b + 1] = m;
+        len[b + 1] = l;
+      }
+    }
+    for (let f = 0; f < nf; f++) {
+      const m = fresh[f];
+      this.openMark(items, m, i, m === autoLink);
+    }
+  }
+
+  private closeMark(entry: Open): void {
+    const name = entry.mark.type.name;
+    if (entry.delim) {
+      entry.delim.close = this.np;
+      this.put(DELIMS[name].md);
+    } else if (name === "link") {
+      const href = String(entry.mark.attrs.href ?? "");
+      if (entry.auto) this.put(">");
+      else if (this.plain) this.put(entry.plainText ? "" : "](" + href + ")");
+      else {
+        // inside a pipe-table cell every "|" is escaped, or it would end the cell
+        const dest = linkDestination(href);
+        this.put("](" + (this.cell ? escapePipes(dest) : dest) + ")");
+      }
+    } else if (!this.plain) {
+      this.put(name === "highlight" ? "</mark>" : name === "underline" ? "</u>" : "</span>");
+    }
+  }
+
+  /** Writes the opening of a mark and makes it the innermost open one. The entries past the
+   *  open ones (and the delimiters past this block's) are done with and are used again. */
+  private openMark(items: Items, mark: Mark, i: number, auto: boolean): void {
+    const plain = this.plain;
+    const name = mark.type.name;
+    let entry = this.active[this.na];
+    if (entry) {
+      entry.mark = mark;
+      entry.delim = undefined;
+      entry.auto = false;
+      entry.plainText = false;
+    } else entry = { mark, delim: undefined, auto: false, plainText: false };
+    this.active[this.na++] = entry;
+    if (DELIMS[name]) {
+      let delim = this.delims[this.nd];
+      if (delim) {
+        delim.open = this.np;
+        delim.close = -1;
+        delim.name = name;
+      } else delim = { open: this.np, close: -1, name };
+      this.delims[this.nd++] = delim;
+      entry.delim = delim;
+      this.put(DELIMS[name].md);
+    } else if (name === "link") {
+      const href = String(mark.attrs.href ?? "");
+      if (plain) {
+        const text = items.runText(i, mark);
+        entry.plainText = text === href || href === "mailto:" + text;
+        if (!entry.plainText) this.put("[");
+      } else if (auto) {
+        entry.auto = true;
+        this.put("<");
+      } else {
+        // "!" right before "[" would turn the link into an image
+        const parts = this.parts;
+        const lastIdx = this.np - 1;
+        if (lastIdx >= 0 && parts[lastIdx].endsWith("!") && !parts[lastIdx].endsWith("\\!")) parts[lastIdx] = parts[lastIdx].slice(0, -1) + "\\!";
+        this.put("[");
+      }
+    } else if (!plain) {
+      if (name === "underline") this.put("<u>");
+      else if (name === "highlight") {
+        const color = mark.attrs.color;
+        this.put(color ? `<mark data-color="${htmlEscape(String(color))}" style="background-color: ${htmlEscape(String(color))}; color: inherit">` : "<mark>");
+      } else if (name === "textStyle") {
+        this.put(mark.attrs.color ? `<span style="color: ${htmlEscape(String(mark.attrs.color))}">` : "<span>");
+      } else if (name === "redaction") this.put('<span data-redacted="" class="redacted">');
+      else this.put("<span>");
+    }
+  }
+
+  /** Keeps each bold, italic and strike delimiter pair in Markdown form when CommonMark will see
+   *  it as an opener and a closer; otherwise writes the pair as HTML tags. */
+  private resolveDelims(): void {
+    const parts = this.parts;
+    const np = this.np;
+    const delims = this.delims;
+    const nd = this.nd;
+    const at = this.delimAt;
+    const stamp = ++this.stamp;
+    // at[j] === stamp marks the delimiters among this block's parts
+    while (at.length < np) at.push(0);
+    for (let k = 0; k < nd; k++) {
+      const d = delims[k];
+      at[d.open] = stamp;
+      if (d.close >= 0) at[d.close] = stamp;
+    }
+    for (let k = 0; k < nd; k++) {
+      const d = delims[k];
+      if (d.close < 0) continue;
+      const ob = neighbour(parts, np, at, stamp, d.open, -1);
+      const oa = neighbour(parts, np, at, stamp, d.open, 1);
+      const cb = neighbour(parts, np, at, stamp, d.close, -1);
+      const ca = neighbour(parts, np, at, stamp, d.close, 1);
+      const opens = !isSpace(oa) && (!isPunct(oa) || isSpace(ob) || isPunct(ob));
+      const closes = !isSpace(cb) && (!isPunct(cb) || isSpace(ca) || isPunct(ca));
+      if (!opens || !closes) {
+        parts[d.open] = DELIMS[d.name].open;
+        parts[d.close] = DELIMS[d.name].close;
+      }
+    }
   }
 
   inlineNode(n: PMNode, _ctx: InlineCtx): string {
@@ -482,48 +714,83 @@ class Writer {
     return this.plain ? n.textContent : this.htmlForm(n);
   }
 
+  private readonly itemsOf = new Items();
+
   /** The inline content as items, with whitespace at the edges of bold, italic and strike runs
    *  moved outside them. A hard break as the last content writes nothing. */
-  items(block: PMNode): Item[] {
-    const raw: Item[] = [];
-    block.forEach((c) => {
-      if (c.isText) raw.push({ kind: "text", text: c.text!, marks: c.marks });
-      else if (c.type.name === "hardBreak") raw.push({ kind: "break", text: "", marks: [] });
-      else raw.push({ kind: "node", text: "", marks: c.marks, node: c });
-    });
-    while (raw.length && raw[raw.length - 1].kind === "break") raw.pop();
-    if (this.plain && !raw.length) return raw;
+  items(block: PMNode): Items {
+    const out = this.itemsOf;
+    out.count = 0;
+    let count = block.childCount;
+    while (count > 0 && block.child(count - 1).type.name === "hardBreak") count--;
     const plainMarks = this.plain;
-    const out: Item[] = [];
-    for (let i = 0; i < raw.length; i++) {
-      let item = raw[i];
-      if (plainMarks) item = { ...item, marks: item.marks.filter((m) => PLAIN_MARKS.has(m.type.name)) };
-      if (item.kind !== "text" || item.marks.some((m) => m.type.name === "code")) {
-        out.push(item);
+    for (let i = 0; i < count; i++) {
+      const c = block.child(i);
+      const kind = c.isText ? TEXT : c.type.name === "hardBreak" ? BREAK : NODE;
+      let marks = kind === BREAK ? NO_MARKS : c.marks;
+      if (plainMarks) marks = marks.filter((m) => PLAIN_MARKS.has(m.type.name));
+      if (kind !== TEXT || !hasDelimMark(marks) || hasMarkNamed(marks, "code")) {
+        out.add(kind, kind === TEXT ? c.text! : "", marks, kind === NODE ? c : null);
         continue;
       }
-      const prev = out[out.length - 1];
-      const next = raw[i + 1];
-      const delimMarks = item.marks.filter((m) => DELIMS[m.type.name]);
-      if (!delimMarks.length) {
-        out.push(item);
-        continue;
+      // bold, italic and strike marks that start or end with this piece
+      const prevMarks = out.count ? out.marks[out.count - 1] : null;
+      const next = i + 1 < count ? block.child(i + 1) : null;
+      const nextMarks = next && !next.isText && next.type.name === "hardBreak" ? NO_MARKS : next ? next.marks : null;
+      let starting = false;
+      let ending = false;
+      for (let k = 0; k < marks.length; k++) {
+        const m = marks[k];
+        if (!DELIMS[m.type.name]) continue;
+        if (!prevMarks || !m.isInSet(prevMarks)) starting = true;
+        if (!nextMarks || !m.isInSet(nextMarks)) ending = true;
       }
-      const starting = delimMarks.filter((m) => !prev || !m.isInSet(prev.marks));
-      const ending = delimMarks.filter((m) => !next || !m.isInSet(next.marks));
-      let text = item.text;
-      const lead = starting.length ? /^\s+/u.exec(text)?.[0] ?? "" : "";
+      let text = c.text!;
+      const lead = starting ? leadingSpace(text) : 0;
       if (lead) {
-        out.push({ kind: "text", text: lead, marks: item.marks.filter((m) => !starting.includes(m)) });
-        text = text.slice(lead.length);
+        out.add(TEXT, text.slice(0, lead), keptDelims(marks, prevMarks), null);
+        text = text.slice(lead);
         if (!text) continue;
       }
-      const trail = ending.length ? /\s+$/u.exec(text)?.[0] ?? "" : "";
-      if (trail) text = text.slice(0, text.length - trail.length);
-      if (text) out.push({ kind: "text", text, marks: item.marks });
-      if (trail) out.push({ kind: "text", text: trail, marks: item.marks.filter((m) => !ending.includes(m)) });
+      const trail = ending ? trailingSpace(text) : 0;
+      if (trail) {
+        if (trail < text.length) out.add(TEXT, text.slice(0, text.length - trail), marks, null);
+        out.add(TEXT, text.slice(text.length - trail), keptDelims(marks, nextMarks), null);
+      } else out.add(TEXT, text, marks, null);
     }
     return out;
+  }
+}
+
+/** The marks without the bold, italic and strike marks that the neighbouring piece (its marks
+ *  given, or none at the edge) does not carry. A function of its own: a closure in the loop of
+ *  items() would give every pass of the loop a context object. */
+function keptDelims(marks: readonly Mark[], neighbour: readonly Mark[] | null): Mark[] {
+  return marks.filter((m) => !DELIMS[m.type.name] || (!!neighbour && m.isInSet(neighbour)));
+}
+
+function nonEmptyPara(n: PMNode | undefined): boolean {
+  return !!n && n.type.name === "paragraph" && n.childCount > 0;
+}
+
+function emptyPara(n: PMNode | undefined): boolean {
+  return !!n && n.type.name === "paragraph" && n.childCount === 0;
+}
+
+/** The text of a whole body, gathered piece by piece and joined once at the end. */
+class Output {
+  private readonly pieces: string[] = [];
+
+  push(s: string): void {
+    this.pieces.push(s);
+  }
+
+  /** The whole text, trailing newlines removed. */
+  finish(): string {
+    const text = this.pieces.join("");
+    let end = text.length;
+    while (end > 0 && text.charCodeAt(end - 1) === 10) end--;
+    return end === text.length ? text : text.slice(0, end);
   }
 }
 
@@ -534,10 +801,9 @@ function sameListKind(a: PMNode, b: PMNode): boolean {
   return (x === "bulletList" || x === "taskList") && (y === "bulletList" || y === "taskList");
 }
 
-function children(n: PMNode): PMNode[] {
-  const out: PMNode[] = [];
-  n.forEach((c) => out.push(c));
-  return out;
+/** The child nodes (the node's own array: read, never changed). */
+function children(n: PMNode): readonly PMNode[] {
+  return n.content.content;
 }
 
 function prefixLines(text: string, prefix: string, emptyPrefix: string): string {
@@ -597,54 +863,25 @@ function markRank(m: Mark): number {
   return rank;
 }
 
-function runLength(items: Item[], i: number, mark: Mark): number {
-  let j = i;
-  while (j < items.length && mark.isInSet(items[j].marks)) j++;
-  return j - i;
+/** The order in which marks opening at the same place are written: the longest run outside,
+ *  an autolink innermost, otherwise in schema order. */
+function compareOpen(a: Mark, lenA: number, b: Mark, lenB: number, autoLink: Mark | null): number {
+  if (a === autoLink) return 1;
+  if (b === autoLink) return -1;
+  return lenB - lenA || markRank(a) - markRank(b);
 }
 
-function runText(items: Item[], i: number, mark: Mark): string {
-  let s = "";
-  for (let j = i; j < items.length && mark.isInSet(items[j].marks); j++) {
-    if (items[j].kind !== "text") return "\u0000";
-    s += items[j].text;
+/** The character next to parts[idx] in direction dir, stepping over the rest of its
+ *  delimiter run; null at the edge of the block. */
+function neighbour(parts: string[], end: number, at: number[], stamp: number, idx: number, dir: -1 | 1): string | null {
+  const own = parts[idx][0];
+  for (let j = idx + dir; j >= 0 && j < end; j += dir) {
+    const p = parts[j];
+    if (!p) continue;
+    if (at[j] === stamp && p[0] === own) continue; // part of the same delimiter run
+    return dir === -1 ? p[p.length - 1] : p[0];
   }
-  return s;
-}
-
-/** Keeps each bold, italic and strike delimiter pair in Markdown form when CommonMark will see
- *  it as an opener and a closer; otherwise writes the pair as HTML tags. */
-function resolveDelims(parts: string[], delims: Delim[]): void {
-  if (!delims.length) return;
-  const delimAt = new Map<number, Delim>();
-  for (const d of delims) {
-    delimAt.set(d.open, d);
-    delimAt.set(d.close, d);
-  }
-  const charOf = (s: string, last: boolean) => (last ? s[s.length - 1] : s[0]);
-  const neighbour = (idx: number, dir: -1 | 1): string | null => {
-    const own = parts[idx][0];
-    for (let j = idx + dir; j >= 0 && j < parts.length; j += dir) {
-      const p = parts[j];
-      if (!p) continue;
-      if (delimAt.has(j) && p[0] === own) continue; // part of the same delimiter run
-      return charOf(p, dir === -1);
-    }
-    return null;
-  };
-  for (const d of delims) {
-    if (d.close < 0) continue;
-    const ob = neighbour(d.open, -1);
-    const oa = neighbour(d.open, 1);
-    const cb = neighbour(d.close, -1);
-    const ca = neighbour(d.close, 1);
-    const opens = !isSpace(oa) && (!isPunct(oa) || isSpace(ob) || isPunct(ob));
-    const closes = !isSpace(cb) && (!isPunct(cb) || isSpace(ca) || isPunct(ca));
-    if (!opens || !closes) {
-      parts[d.open] = DELIMS[d.name].open;
-      parts[d.close] = DELIMS[d.name].close;
-    }
-  }
+  return null;
 }
 
 let sharedSchema: Schema | null = null;
