@@ -21,8 +21,26 @@ function staticImages(): Plugin {
   };
 }
 
+// The early script (src/shell/early.ts) is an entry of its own, loaded by the page as an
+// async module (after the page policy) so that it runs as soon as it arrives, without
+// waiting for the app's bundle.
+function earlyScript(): Plugin {
+  return {
+    name: "quillnest-early-script",
+    apply: "build",
+    transformIndexHtml: {
+      order: "post",
+      handler(_html, ctx) {
+        const chunk = Object.values(ctx.bundle ?? {}).find((c) => c.type === "chunk" && c.isEntry && c.name === "early");
+        if (!chunk) throw new Error("the early script was not built");
+        return [{ tag: "script", attrs: { type: "module", async: true, src: `./${chunk.fileName}` }, injectTo: "head" }];
+      },
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), tailwindcss(), staticImages()],
+  plugins: [react(), tailwindcss(), staticImages(), earlyScript()],
   base: "./",
   build: {
     outDir: "dist",
@@ -30,6 +48,9 @@ export default defineConfig({
     chunkSizeWarningLimit: 4096,
     // Fonts and images stay files of their own: the page policy loads nothing from data: URLs.
     assetsInlineLimit: 0,
+    rollupOptions: {
+      input: { index: resolve(import.meta.dirname, "index.html"), early: resolve(import.meta.dirname, "src/shell/early.ts") },
+    },
   },
   test: {
     environment: "happy-dom",

@@ -85,6 +85,34 @@ async function readStream(response: Response, channel: Channel<unknown> | null):
   return result.value;
 }
 
+/** The request of one command call, as `fetch` takes it. */
+function requestOf(command: string, args: InvokeArgs, options: InvokeOptions, channel: Channel<unknown> | null): [string, RequestInit] {
+  const raw = args instanceof Uint8Array || args instanceof ArrayBuffer;
+  const headers: Record<string, string> = {
+    [INVOKE_HEADER]: "1",
+    "Content-Type": raw ? "application/octet-stream" : "application/json",
+    ...(channel ? { [CHANNEL_HEADER]: "1" } : {}),
+    ...(options.headers ?? {}),
+  };
+  const body: BodyInit = raw ? (args instanceof Uint8Array ? new Blob([args as Uint8Array<ArrayBuffer>]) : args) : JSON.stringify(args);
+  return [
+    `/__ipc/${encodeURIComponent(command)}`,
+    { method: "POST", headers, body, credentials: "same-origin", cache: "no-store", keepalive: options.keepalive ?? false },
+  ];
+}
+
+/** The JSON text of a plain (not streamed) answer; rejects with the host's message. */
+async function answerText(response: Response): Promise<string> {
+  const text = await response.text();
+  if (!response.ok) throw rejectionOf(text);
+  return text;
+}
+
+/** The value of an answer's JSON text (an empty answer is null). */
+export function parseAnswer<T>(text: string): T {
+  return (text === "" ? null : JSON.parse(text)) as T;
+}
+
 /**
  * Calls one host command. Resolves with the JSON answer or rejects with the host's
  * message string; no time-out, retry or wrapping is added.
@@ -94,30 +122,38 @@ export async function invokeCommand<T = unknown>(
   args: InvokeArgs = {},
   options: InvokeOptions = {},
 ): Promise<T> {
-  const raw = args instanceof Uint8Array || args instanceof ArrayBuffer;
   const channel = channelOf(args);
-  const headers: Record<string, string> = {
-    [INVOKE_HEADER]: "1",
-    "Content-Type": raw ? "application/octet-stream" : "application/json",
-    ...(channel ? { [CHANNEL_HEADER]: "1" } : {}),
-    ...(options.headers ?? {}),
-  };
-  const body: BodyInit = raw ? (args instanceof Uint8Array ? new Blob([args as Uint8Array<ArrayBuffer>]) : args) : JSON.stringify(args);
-  const response = await fetch(`/__ipc/${encodeURIComponent(command)}`, {
-    method: "POST",
-    headers,
-    body,
-    credentials: "same-origin",
-    cache: "no-store",
-    keepalive: options.keepalive ?? false,
-  });
+  const response = await fetch(...requestOf(command, args, options, channel));
   const type = response.headers.get("Content-Type") ?? "";
   if (type.includes("application/x-ndjson")) {
     return (await readStream(response, channel)) as T;
   }
-  const text = await response.text();
-  if (!response.ok) throw rejectionOf(text);
-  return (text === "" ? null : JSON.parse(text)) as T;
+  return parseAnswer<T>(await answerText(response));
+}
+
+/**
+ * Calls a command without arguments or channel and resolves with the answer's JSON text
+ * unparsed, for callers that keep a large answer and reuse it while the text is unchanged.
+ * Rejects as `invokeCommand` does.
+ */
+export async function invokeCommandText(command: string): Promise<string> {
+  return answerText(await fetch(...requestOf(command, {}, {}, null)));
+}
+
+/** The global through which the page's early script hands over the requests it started. */
+export const EARLY_CALLS_GLOBAL = "__QUILLNEST_EARLY__";
+
+/**
+ * Takes over, once, the request for `command` that the page started before the app's code
+ * ran (see shell/early.ts), and resolves with its answer's JSON text as `invokeCommandText`
+ * would. Null when there is none, or when it was taken already.
+ */
+export function takeEarlyCallText(command: string): Promise<string> | null {
+  const early = (window as unknown as Record<string, unknown>)[EARLY_CALLS_GLOBAL] as Record<string, Promise<Response> | undefined> | undefined;
+  const pending = early?.[command];
+  if (!early || !pending || typeof pending.then !== "function") return null;
+  delete early[command];
+  return pending.then(answerText);
 }
 
 /** The address under which the page may load an absolute local file. */
