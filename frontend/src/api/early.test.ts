@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { listNotes, listNotesShared } from "./client";
-import { EARLY_CALLS_GLOBAL, invokeCommandText, takeEarlyCallText } from "./transport";
+import { EARLY_CALLS_GLOBAL, invokeCommandResponse, readAnswerBytes, takeEarlyCall } from "./transport";
 
 type Seen = { url: string; init: RequestInit }[];
 
@@ -31,7 +31,7 @@ describe("the early list request", () => {
   it("is the request the transport sends for list_notes", async () => {
     const seen = mockFetch(() => new Response("[]"));
     await runEarlyScript();
-    await invokeCommandText("list_notes");
+    await invokeCommandResponse("list_notes");
     expect(seen).toHaveLength(2);
     expect(seen[0]).toEqual(seen[1]);
   });
@@ -39,8 +39,9 @@ describe("the early list request", () => {
   it("is taken over once, then calls go to the host again", async () => {
     const seen = mockFetch(() => new Response('[{"id":"a"}]'));
     await runEarlyScript();
-    await expect(takeEarlyCallText("list_notes")).resolves.toBe('[{"id":"a"}]');
-    expect(takeEarlyCallText("list_notes")).toBeNull();
+    const taken = await takeEarlyCall("list_notes");
+    expect(await taken?.text()).toBe('[{"id":"a"}]');
+    expect(takeEarlyCall("list_notes")).toBeNull();
     await listNotesShared();
     expect(seen.map((s) => s.url)).toEqual(["/__ipc/list_notes", "/__ipc/list_notes"]);
   });
@@ -66,5 +67,37 @@ describe("listNotesShared", () => {
     expect(changed.map((r) => r.id)).toEqual(["a"]);
     // The plain client function still parses every answer afresh.
     expect(await listNotes()).not.toBe(changed);
+  });
+});
+
+describe("readAnswerBytes", () => {
+  const previous = new TextEncoder().encode('[{"id":"a"},{"id":"b"}]');
+  /** A response whose body arrives in pieces of `size` bytes. */
+  const streamed = (text: string, size: number) => {
+    const bytes = new TextEncoder().encode(text);
+    const body = new ReadableStream<Uint8Array>({
+      start(controller) {
+        for (let i = 0; i < bytes.length; i += size) controller.enqueue(bytes.slice(i, i + size));
+        controller.close();
+      },
+    });
+    return new Response(body);
+  };
+
+  it.each([
+    ["the same bytes in small pieces", '[{"id":"a"},{"id":"b"}]', 3, true],
+    ["the same bytes at once", '[{"id":"a"},{"id":"b"}]', 1000, true],
+    ["a change in the last byte", '[{"id":"a"},{"id":"b"}}', 5, false],
+    ["a shorter answer", '[{"id":"a"}]', 4, false],
+    ["a longer answer", '[{"id":"a"},{"id":"b"}] ', 4, false],
+  ])("tells %s", async (_name, text, size, same) => {
+    const read = await readAnswerBytes(streamed(text, size), previous);
+    expect(read.same).toBe(same);
+    expect(new TextDecoder().decode(read.bytes)).toBe(text);
+    if (same) expect(read.bytes).toBe(previous);
+  });
+
+  it("rejects with the host's message", async () => {
+    await expect(readAnswerBytes(new Response('"Note not found: x"', { status: 404 }), null)).rejects.toBe("Note not found: x");
   });
 });

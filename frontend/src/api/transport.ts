@@ -132,12 +132,52 @@ export async function invokeCommand<T = unknown>(
 }
 
 /**
- * Calls a command without arguments or channel and resolves with the answer's JSON text
- * unparsed, for callers that keep a large answer and reuse it while the text is unchanged.
- * Rejects as `invokeCommand` does.
+ * Sends a command without arguments or channel and resolves with the host's response
+ * unread, for `readAnswerBytes`.
  */
-export async function invokeCommandText(command: string): Promise<string> {
-  return answerText(await fetch(...requestOf(command, {}, {}, null)));
+export function invokeCommandResponse(command: string): Promise<Response> {
+  return fetch(...requestOf(command, {}, {}, null));
+}
+
+/** Whether `chunk` equals the bytes of `previous` starting at `offset`. */
+function matchesAt(previous: Uint8Array, chunk: Uint8Array, offset: number): boolean {
+  if (offset + chunk.length > previous.length) return false;
+  for (let i = 0; i < chunk.length; i++) if (chunk[i] !== previous[offset + i]) return false;
+  return true;
+}
+
+/**
+ * Reads a plain answer's JSON as bytes, comparing them with `previous` while they arrive, so
+ * that an unchanged answer is known as soon as its last byte is in, without decoding it.
+ * Resolves with `previous` itself and `same` true when the answer is byte-identical to it.
+ * Rejects with the host's message as `invokeCommand` does.
+ */
+export async function readAnswerBytes(response: Response, previous: Uint8Array | null): Promise<{ bytes: Uint8Array; same: boolean }> {
+  if (!response.ok) throw rejectionOf(await response.text());
+  const reader = response.body && typeof response.body.getReader === "function" ? response.body.getReader() : null;
+  if (!reader) {
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    const same = previous !== null && bytes.length === previous.length && matchesAt(previous, bytes, 0);
+    return same ? { bytes: previous, same } : { bytes, same };
+  }
+  const chunks: Uint8Array[] = [];
+  let length = 0;
+  let same = previous !== null;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    if (same) same = matchesAt(previous!, value, length);
+    chunks.push(value);
+    length += value.length;
+  }
+  if (same && length === previous!.length) return { bytes: previous!, same: true };
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return { bytes, same: false };
 }
 
 /** The global through which the page's early script hands over the requests it started. */
@@ -145,15 +185,15 @@ export const EARLY_CALLS_GLOBAL = "__QUILLNEST_EARLY__";
 
 /**
  * Takes over, once, the request for `command` that the page started before the app's code
- * ran (see shell/early.ts), and resolves with its answer's JSON text as `invokeCommandText`
- * would. Null when there is none, or when it was taken already.
+ * ran (see shell/early.ts), and resolves with its response as `invokeCommandResponse` would.
+ * Null when there is none, or when it was taken already.
  */
-export function takeEarlyCallText(command: string): Promise<string> | null {
+export function takeEarlyCall(command: string): Promise<Response> | null {
   const early = (window as unknown as Record<string, unknown>)[EARLY_CALLS_GLOBAL] as Record<string, Promise<Response> | undefined> | undefined;
   const pending = early?.[command];
   if (!early || !pending || typeof pending.then !== "function") return null;
   delete early[command];
-  return pending.then(answerText);
+  return pending;
 }
 
 /** The address under which the page may load an absolute local file. */
