@@ -21,19 +21,26 @@ function staticImages(): Plugin {
   };
 }
 
-// The early script (src/shell/early.ts) is an entry of its own, loaded by the page as an
-// async module (after the page policy) so that it runs as soon as it arrives, without
-// waiting for the app's bundle.
+// The early script (src/shell/early.ts) is an entry of its own. The page loads it as a plain
+// script ahead of the stylesheet and the app's bundle, so it runs as soon as it arrives; its
+// code is wrapped in a function so that a plain script leaves no names behind.
 function earlyScript(): Plugin {
+  const isEarly = (c: { type: string; isEntry?: boolean; name?: string }) => c.type === "chunk" && c.isEntry === true && c.name === "early";
   return {
     name: "quillnest-early-script",
     apply: "build",
+    generateBundle(_options, bundle) {
+      for (const chunk of Object.values(bundle)) {
+        if (chunk.type === "chunk" && isEarly(chunk)) chunk.code = `(() => {\n${chunk.code}\n})();\n`;
+      }
+    },
     transformIndexHtml: {
       order: "post",
-      handler(_html, ctx) {
-        const chunk = Object.values(ctx.bundle ?? {}).find((c) => c.type === "chunk" && c.isEntry && c.name === "early");
-        if (!chunk) throw new Error("the early script was not built");
-        return [{ tag: "script", attrs: { type: "module", async: true, src: `./${chunk.fileName}` }, injectTo: "head" }];
+      handler(html, ctx) {
+        const chunk = Object.values(ctx.bundle ?? {}).find(isEarly);
+        const first = html.search(/<script type="module"|<link rel="stylesheet"/);
+        if (!chunk || first < 0) throw new Error("the early script was not built or has no place in the page");
+        return `${html.slice(0, first)}<script src="./${chunk.fileName}"></script>\n    ${html.slice(first)}`;
       },
     },
   };

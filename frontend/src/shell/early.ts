@@ -1,9 +1,10 @@
-// The page's early script: it runs as soon as it arrives, before the app's bundle has been
-// fetched, parsed and run, and starts the `list_notes` request that Home's first load needs,
-// so that the answer travels while the bundle loads. Home's first load takes the request over
-// through the transport's `takeEarlyCall`; nothing else reads it. It is a script of its
-// own (the page policy allows no inline script) and imports nothing, so it stays a few hundred
-// bytes; the request it sends is the one the transport sends for a call without arguments.
+// The page's early script: a small plain script that the page runs before its stylesheet and
+// the app's bundle, to start the `list_notes` request that Home's first load needs and to read
+// the answer while the bundle is fetched, parsed and run. Home's first load takes the answer
+// over through the transport's `takeEarlyCall`; nothing else reads it. It is a file of its own
+// (the page policy allows no inline script) and imports nothing; the build wraps it in a
+// function so that it leaves no names behind but the one below. The request it sends is the
+// one the transport sends for a call without arguments.
 const early: Record<string, Promise<Response>> = {};
 const pending = fetch("/__ipc/list_notes", {
   method: "POST",
@@ -12,6 +13,10 @@ const pending = fetch("/__ipc/list_notes", {
   credentials: "same-origin",
   cache: "no-store",
   keepalive: false,
+}).then(async (response) => {
+  const bodiless = response.status === 204 || response.status === 205 || response.status === 304;
+  const body = bodiless ? null : await response.arrayBuffer();
+  return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
 });
 // A failure is seen by whoever takes the request over, not reported as unhandled here.
 pending.catch(() => {});
