@@ -135,8 +135,10 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
   }, []);
   const reload = useCallback(() => load(queryRef.current), [load]);
 
+  // A layout effect, so that the first load starts as soon as Home is in the page rather than
+  // after the "Loading…" frame has been painted.
   const firstQuery = useRef(true);
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (firstQuery.current) {
       firstQuery.current = false;
       void load(query);
