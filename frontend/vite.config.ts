@@ -21,8 +21,33 @@ function staticImages(): Plugin {
   };
 }
 
+// The early script (src/shell/early.ts) is an entry of its own. The page loads it as a plain
+// script ahead of the stylesheet and the app's bundle, so it runs as soon as it arrives; its
+// code is wrapped in a function so that a plain script leaves no names behind.
+function earlyScript(): Plugin {
+  const isEarly = (c: { type: string; isEntry?: boolean; name?: string }) => c.type === "chunk" && c.isEntry === true && c.name === "early";
+  return {
+    name: "quillnest-early-script",
+    apply: "build",
+    generateBundle(_options, bundle) {
+      for (const chunk of Object.values(bundle)) {
+        if (chunk.type === "chunk" && isEarly(chunk)) chunk.code = `(() => {\n${chunk.code}\n})();\n`;
+      }
+    },
+    transformIndexHtml: {
+      order: "post",
+      handler(html, ctx) {
+        const chunk = Object.values(ctx.bundle ?? {}).find(isEarly);
+        const first = html.search(/<script type="module"|<link rel="stylesheet"/);
+        if (!chunk || first < 0) throw new Error("the early script was not built or has no place in the page");
+        return `${html.slice(0, first)}<script src="./${chunk.fileName}"></script>\n    ${html.slice(first)}`;
+      },
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), tailwindcss(), staticImages()],
+  plugins: [react(), tailwindcss(), staticImages(), earlyScript()],
   base: "./",
   build: {
     outDir: "dist",
@@ -30,6 +55,9 @@ export default defineConfig({
     chunkSizeWarningLimit: 4096,
     // Fonts and images stay files of their own: the page policy loads nothing from data: URLs.
     assetsInlineLimit: 0,
+    rollupOptions: {
+      input: { index: resolve(import.meta.dirname, "index.html"), early: resolve(import.meta.dirname, "src/shell/early.ts") },
+    },
   },
   test: {
     environment: "happy-dom",

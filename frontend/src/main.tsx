@@ -1,10 +1,11 @@
 // Start-up of the front end: preferences first, then accent, colour scheme and opacities,
-// then the root view.
+// then the root view; the page fonts follow once the first view is up.
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./styles/index.css";
 import { getAccent, initPrefs } from "./api";
 import { App } from "./shell/App";
+import { loadPageFontsSoon } from "./styles/pageFonts";
 import { applyAccent, applyColorScheme, applyOpacities, watchSystemScheme } from "./shell/theme";
 
 initPrefs();
@@ -18,3 +19,5 @@ createRoot(document.getElementById("root")!).render(
     <App />
   </StrictMode>,
 );
+
+loadPageFontsSoon();

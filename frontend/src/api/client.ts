@@ -1,6 +1,6 @@
 // One asynchronous function per host command, named as the command in camel case. Each
 // returns the host's promise unchanged; `errorText` turns a rejection into display text.
-import { Channel, invokeCommand } from "./transport";
+import { Channel, invokeCommand, invokeCommandResponse, parseAnswer, readAnswerBytes, takeEarlyCall } from "./transport";
 import type {
   DownloadProgress,
   GraphEntry,
@@ -39,6 +39,25 @@ export function fileExtension(name: string, fallback: string): string {
 }
 
 export const listNotes = () => invokeCommand<NoteSummary[]>("list_notes");
+
+let lastList: { bytes: Uint8Array; list: readonly NoteSummary[] } | null = null;
+
+/**
+ * `list_notes` for a view that keeps the whole list (Home). The answer is parsed once per
+ * distinct answer: a refetch whose answer is byte-identical to the previous one yields the
+ * very same read-only array, so what was derived from it can be kept. The first call takes
+ * over the request the page started while it loaded, when there is one. Rejects as
+ * `listNotes` does.
+ */
+export async function listNotesShared(): Promise<readonly NoteSummary[]> {
+  const response = await (takeEarlyCall("list_notes") ?? invokeCommandResponse("list_notes"));
+  const { bytes, same } = await readAnswerBytes(response, lastList?.bytes ?? null);
+  if (same && lastList) return lastList.list;
+  const list: readonly NoteSummary[] = Object.freeze(parseAnswer<NoteSummary[]>(new TextDecoder().decode(bytes)));
+  lastList = { bytes, list };
+  return list;
+}
+
 export const searchNotes = (text: string, tags: string[], subjects: string[]) =>
   invokeCommand<NoteSummary[]>("search_notes", { text, tags, subjects });
 export const getNote = (id: string) => invokeCommand<Note>("get_note", { id });

@@ -1,13 +1,18 @@
 // Formatters shared by the views: dates, byte sizes and the search-query parser.
 
+// The two locale formats, built once: building a format is far dearer than using one, and a
+// screen of cards formats dozens of dates.
+let dateFormat: Intl.DateTimeFormat | null = null;
+let timeFormat: Intl.DateTimeFormat | null = null;
+
 /** Locale date (numeric year, short month, numeric day) · locale time (two-digit hour and minute). */
 export function formatDateTime(iso: string): string {
   if (!iso) return "";
   const date = new Date(iso);
   if (Number.isNaN(date.getTime())) return iso;
-  const day = date.toLocaleDateString(undefined, { year: "numeric", month: "short", day: "numeric" });
-  const time = date.toLocaleTimeString(undefined, { hour: "2-digit", minute: "2-digit" });
-  return `${day} · ${time}`;
+  dateFormat ??= new Intl.DateTimeFormat(undefined, { year: "numeric", month: "short", day: "numeric" });
+  timeFormat ??= new Intl.DateTimeFormat(undefined, { hour: "2-digit", minute: "2-digit" });
+  return `${dateFormat.format(date)} · ${timeFormat.format(date)}`;
 }
 
 const UNITS = ["KB", "MB", "GB", "TB"];

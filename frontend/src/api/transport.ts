@@ -85,6 +85,34 @@ async function readStream(response: Response, channel: Channel<unknown> | null):
   return result.value;
 }
 
+/** The request of one command call, as `fetch` takes it. */
+function requestOf(command: string, args: InvokeArgs, options: InvokeOptions, channel: Channel<unknown> | null): [string, RequestInit] {
+  const raw = args instanceof Uint8Array || args instanceof ArrayBuffer;
+  const headers: Record<string, string> = {
+    [INVOKE_HEADER]: "1",
+    "Content-Type": raw ? "application/octet-stream" : "application/json",
+    ...(channel ? { [CHANNEL_HEADER]: "1" } : {}),
+    ...(options.headers ?? {}),
+  };
+  const body: BodyInit = raw ? (args instanceof Uint8Array ? new Blob([args as Uint8Array<ArrayBuffer>]) : args) : JSON.stringify(args);
+  return [
+    `/__ipc/${encodeURIComponent(command)}`,
+    { method: "POST", headers, body, credentials: "same-origin", cache: "no-store", keepalive: options.keepalive ?? false },
+  ];
+}
+
+/** The JSON text of a plain (not streamed) answer; rejects with the host's message. */
+async function answerText(response: Response): Promise<string> {
+  const text = await response.text();
+  if (!response.ok) throw rejectionOf(text);
+  return text;
+}
+
+/** The value of an answer's JSON text (an empty answer is null). */
+export function parseAnswer<T>(text: string): T {
+  return (text === "" ? null : JSON.parse(text)) as T;
+}
+
 /**
  * Calls one host command. Resolves with the JSON answer or rejects with the host's
  * message string; no time-out, retry or wrapping is added.
@@ -94,30 +122,78 @@ export async function invokeCommand<T = unknown>(
   args: InvokeArgs = {},
   options: InvokeOptions = {},
 ): Promise<T> {
-  const raw = args instanceof Uint8Array || args instanceof ArrayBuffer;
   const channel = channelOf(args);
-  const headers: Record<string, string> = {
-    [INVOKE_HEADER]: "1",
-    "Content-Type": raw ? "application/octet-stream" : "application/json",
-    ...(channel ? { [CHANNEL_HEADER]: "1" } : {}),
-    ...(options.headers ?? {}),
-  };
-  const body: BodyInit = raw ? (args instanceof Uint8Array ? new Blob([args as Uint8Array<ArrayBuffer>]) : args) : JSON.stringify(args);
-  const response = await fetch(`/__ipc/${encodeURIComponent(command)}`, {
-    method: "POST",
-    headers,
-    body,
-    credentials: "same-origin",
-    cache: "no-store",
-    keepalive: options.keepalive ?? false,
-  });
+  const response = await fetch(...requestOf(command, args, options, channel));
   const type = response.headers.get("Content-Type") ?? "";
   if (type.includes("application/x-ndjson")) {
     return (await readStream(response, channel)) as T;
   }
-  const text = await response.text();
-  if (!response.ok) throw rejectionOf(text);
-  return (text === "" ? null : JSON.parse(text)) as T;
+  return parseAnswer<T>(await answerText(response));
+}
+
+/**
+ * Sends a command without arguments or channel and resolves with the host's response
+ * unread, for `readAnswerBytes`.
+ */
+export function invokeCommandResponse(command: string): Promise<Response> {
+  return fetch(...requestOf(command, {}, {}, null));
+}
+
+/** Whether `chunk` equals the bytes of `previous` starting at `offset`. */
+function matchesAt(previous: Uint8Array, chunk: Uint8Array, offset: number): boolean {
+  if (offset + chunk.length > previous.length) return false;
+  for (let i = 0; i < chunk.length; i++) if (chunk[i] !== previous[offset + i]) return false;
+  return true;
+}
+
+/**
+ * Reads a plain answer's JSON as bytes, comparing them with `previous` while they arrive, so
+ * that an unchanged answer is known as soon as its last byte is in, without decoding it.
+ * Resolves with `previous` itself and `same` true when the answer is byte-identical to it.
+ * Rejects with the host's message as `invokeCommand` does.
+ */
+export async function readAnswerBytes(response: Response, previous: Uint8Array | null): Promise<{ bytes: Uint8Array; same: boolean }> {
+  if (!response.ok) throw rejectionOf(await response.text());
+  const reader = response.body && typeof response.body.getReader === "function" ? response.body.getReader() : null;
+  if (!reader) {
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    const same = previous !== null && bytes.length === previous.length && matchesAt(previous, bytes, 0);
+    return same ? { bytes: previous, same } : { bytes, same };
+  }
+  const chunks: Uint8Array[] = [];
+  let length = 0;
+  let same = previous !== null;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    if (same) same = matchesAt(previous!, value, length);
+    chunks.push(value);
+    length += value.length;
+  }
+  if (same && length === previous!.length) return { bytes: previous!, same: true };
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return { bytes, same: false };
+}
+
+/** The global through which the page's early script hands over the requests it started. */
+export const EARLY_CALLS_GLOBAL = "__QUILLNEST_EARLY__";
+
+/**
+ * Takes over, once, the request for `command` that the page started before the app's code
+ * ran (see shell/early.ts), and resolves with its response as `invokeCommandResponse` would.
+ * Null when there is none, or when it was taken already.
+ */
+export function takeEarlyCall(command: string): Promise<Response> | null {
+  const early = (window as unknown as Record<string, unknown>)[EARLY_CALLS_GLOBAL] as Record<string, Promise<Response> | undefined> | undefined;
+  const pending = early?.[command];
+  if (!early || !pending || typeof pending.then !== "function") return null;
+  delete early[command];
+  return pending;
 }
 
 /** The address under which the page may load an absolute local file. */

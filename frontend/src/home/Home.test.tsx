@@ -73,6 +73,18 @@ describe("Home", () => {
     expect(screen.getByTestId("query-chips").textContent).toBe("matches “lec”#t");
   });
 
+  it("takes its first list from the request the page started early, then asks the host", async () => {
+    const early = { list_notes: Promise.resolve(new Response(JSON.stringify(library))) };
+    (window as unknown as Record<string, unknown>).__QUILLNEST_EARLY__ = early;
+    render(<Home {...props} />);
+    await settle();
+    expect(calls).toEqual([expect.objectContaining({ command: "get_backgrounds" })]);
+    expect(screen.getByTestId("status-pill").textContent).toBe("4 pages1 notebook");
+    fireEvent.click(screen.getByLabelText("Refresh"));
+    await settle();
+    expect(calls.filter((c) => c.command === "list_notes")).toHaveLength(1);
+  });
+
   it("shows subject tiles weighted by notebook pages with No subject last, opens one and leaves it with Escape", async () => {
     localStorage.setItem("quillnests:homeView", "subjects");
     render(<Home {...props} />);

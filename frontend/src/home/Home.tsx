@@ -11,7 +11,7 @@ import {
   getHomeTag,
   getHomeView,
   isNotebook,
-  listNotes,
+  listNotesShared,
   parseSearchQuery,
   primaryModifier,
   saveNotebook,
@@ -26,9 +26,9 @@ import {
 } from "../api";
 import { askConfirm } from "../shell/dialogs";
 import { HomeBackground } from "./HomeBackground";
-import { NoteCard } from "./NoteCard";
+import { NoteCard, type CardActions } from "./NoteCard";
 import { NotebookDialog } from "./NotebookDialog";
-import { deleteManyRequest, deleteOneRequest, deriveLists, nextGrouping, plural, visibleList, weightOf, type Grouping } from "./derive";
+import { baseList, deleteManyRequest, deleteOneRequest, groupsOf, indexLibrary, nextGrouping, plural, totalsOf, visibleList, type Grouping } from "./derive";
 import { BackIcon, CloseIcon, GridIcon, PlusIcon, RefreshIcon, SearchIcon, StarIcon, SubjectIcon, TagIcon, TrashIcon } from "./icons";
 
 export interface HomeProps {
@@ -78,8 +78,8 @@ const GROUPING_TEXT: Record<string, { tooltip: string; label: string }> = {
 
 export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRefreshToken }: HomeProps) {
   const [query, setQuery] = useState("");
-  const [all, setAll] = useState<NoteSummary[]>([]);
-  const [results, setResults] = useState<NoteSummary[]>([]);
+  const [all, setAll] = useState<readonly NoteSummary[]>([]);
+  const [results, setResults] = useState<readonly NoteSummary[]>([]);
   const [searched, setSearched] = useState(false);
   const [loaded, setLoaded] = useState(false);
   const [loading, setLoading] = useState(true);
@@ -111,13 +111,13 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
     setBusy(true);
     try {
       const searching = parsed.text !== "" || parsed.tags.length > 0 || parsed.subjects.length > 0;
-      let everything: NoteSummary[];
-      let found: NoteSummary[];
+      let everything: readonly NoteSummary[];
+      let found: readonly NoteSummary[];
       if (!searching) {
-        everything = await listNotes();
+        everything = await listNotesShared();
         found = everything;
       } else {
-        [everything, found] = await Promise.all([listNotes(), searchNotes(parsed.text, parsed.tags, parsed.subjects)]);
+        [everything, found] = await Promise.all([listNotesShared(), searchNotes(parsed.text, parsed.tags, parsed.subjects)]);
       }
       if (serial !== loadSerial.current) return;
       setAll(everything);
@@ -135,8 +135,10 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
   }, []);
   const reload = useCallback(() => load(queryRef.current), [load]);
 
+  // A layout effect, so that the first load starts as soon as Home is in the page rather than
+  // after the "Loading…" frame has been painted.
   const firstQuery = useRef(true);
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (firstQuery.current) {
       firstQuery.current = false;
       void load(query);
@@ -156,15 +158,21 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
   }, [notesRefreshToken, reload]);
 
   // ---- Derived lists --------------------------------------------------------------------
-  const derived = useMemo(() => deriveLists(all, results, notebooksView, searched), [all, results, notebooksView, searched]);
+  // The index of all records is kept while the list is unchanged (a refetch with the same
+  // answer yields the same array); groups and sums are computed only when they are shown.
+  const index = useMemo(() => indexLibrary(all), [all]);
+  const base = useMemo(() => baseList(index, results, notebooksView, searched), [index, results, notebooksView, searched]);
   const visible = useMemo(
-    () => visibleList(derived.base, mode, mode === "subjects" ? openSubject : null, mode === "tags" ? openTag : null),
-    [derived.base, mode, openSubject, openTag],
+    () => visibleList(base, mode, mode === "subjects" ? openSubject : null, mode === "tags" ? openTag : null),
+    [base, mode, openSubject, openTag],
   );
-  const selectedVisible = useMemo(() => visible.filter((r) => selection.has(r.id)), [visible, selection]);
+  const selectedVisible = useMemo(() => (selection.size === 0 ? [] : visible.filter((r) => selection.has(r.id))), [visible, selection]);
   const parsed = useMemo(() => parseSearchQuery(query), [query]);
   const groupOpen = (mode === "subjects" && openSubject !== null) || (mode === "tags" && openTag !== null);
   const showingGroups = (mode === "subjects" || mode === "tags") && !groupOpen;
+  const groups = useMemo(() => (showingGroups ? groupsOf(base, index.pageCounts, mode) : []), [showingGroups, mode, base, index]);
+  const baseTotals = useMemo(() => totalsOf(base, index.pageCounts), [base, index]);
+  const visibleWeight = useMemo(() => (groupOpen ? totalsOf(visible, index.pageCounts).pages : 0), [groupOpen, visible, index]);
 
   // ---- Grouping, view and groups ------------------------------------------------------
   const cycleGrouping = useCallback(() => {
@@ -206,7 +214,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
   const openCard = (item: NoteSummary) => {
     remembered = { offset: scroller.current?.scrollTop ?? 0, id: item.id, updatedAt: item.updatedAt };
     if (isNotebook(item)) onOpenFolder(item.id);
-    else onOpenNote(item.id, item.folder && derived.notebooks.has(item.folder) ? item.folder : null);
+    else onOpenNote(item.id, item.folder && index.notebooks.has(item.folder) ? item.folder : null);
   };
 
   // ---- Favourites and deletion -------------------------------------------------------
@@ -231,7 +239,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
   };
   const deleteOne = async (item: NoteSummary) => {
     setMenuFor(null);
-    const confirmed = await askConfirm(deleteOneRequest(item, derived.pageCounts.get(item.id) ?? 0));
+    const confirmed = await askConfirm(deleteOneRequest(item, index.pageCounts.get(item.id) ?? 0));
     if (!confirmed) return;
     try {
       await deleteNote(item.id);
@@ -248,7 +256,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
       setSelection(new Set());
       return;
     }
-    const pages = items.reduce((sum, r) => sum + (isNotebook(r) ? derived.pageCounts.get(r.id) ?? 0 : 0), 0);
+    const pages = items.reduce((sum, r) => sum + (isNotebook(r) ? index.pageCounts.get(r.id) ?? 0 : 0), 0);
     const confirmed = await askConfirm(deleteManyRequest(items.length, pages));
     if (!confirmed) return;
     for (const item of items) {
@@ -262,6 +270,36 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
     setSelection(new Set());
     await reload();
   };
+
+  // One stable set of card actions, reaching the current handlers, so that cards whose own
+  // props are unchanged do not render again.
+  const handlers = useRef({ openCard, toggleFavorite, deleteOne, setEditing });
+  handlers.current = { openCard, toggleFavorite, deleteOne, setEditing };
+  const cardActions = useMemo<CardActions>(
+    () => ({
+      open: (item) => handlers.current.openCard(item),
+      toggleSelect: (item) =>
+        setSelection((s) => {
+          const next = new Set(s);
+          if (next.has(item.id)) next.delete(item.id);
+          else next.add(item.id);
+          return next;
+        }),
+      contextMenu: (item, x, y) => {
+        setMenuFor(null);
+        setSelection((s) => (s.has(item.id) ? s : new Set([item.id])));
+        setContextAt({ x: Math.min(x, window.innerWidth - 200), y: Math.min(y, window.innerHeight - 140) });
+      },
+      toggleMenu: (item) => setMenuFor((m) => (m === item.id ? null : item.id)),
+      favorite: (item) => void handlers.current.toggleFavorite(item),
+      edit: (item) => {
+        setMenuFor(null);
+        handlers.current.setEditing(item);
+      },
+      delete: (item) => void handlers.current.deleteOne(item),
+    }),
+    [],
+  );
 
   // ---- Keys ----------------------------------------------------------------------------
   const state = useRef({ contextAt, selection, menuFor, mode, openSubject, openTag, query, editing });
@@ -346,7 +384,6 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
   }, [loaded, visible, columns, showingGroups, virtualizer]);
 
   // ---- Rendering ------------------------------------------------------------------------
-  const groups = mode === "subjects" ? derived.subjectGroups : derived.tagGroups;
   const groupKey = mode === "subjects" ? openSubject : openTag;
   const groupName = (key: string) => (key === "" ? (mode === "subjects" ? "No subject" : "No tags") : key);
   const emptyText = query.trim()
@@ -357,9 +394,8 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
       ? "No notebooks yet — create your first one (Ctrl+N)."
       : "No notes yet — create your first one.";
   const grouping = GROUPING_TEXT[`${notebooksView ? "notebooks" : "pages"}:${mode}`];
-  const pageSum = derived.base.reduce((sum, r) => sum + weightOf(r, derived.pageCounts), 0);
-  const baseNotebooks = derived.base.filter(isNotebook).length;
-  const visibleWeight = visible.reduce((sum, r) => sum + weightOf(r, derived.pageCounts), 0);
+  const pageSum = baseTotals.pages;
+  const baseNotebooks = baseTotals.notebooks;
   const nextIcon = nextGrouping(mode, notebooksView);
 
   let listContent: React.ReactNode;
@@ -457,31 +493,11 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
                     <NoteCard
                       key={item.id}
                       item={item}
-                      notebook={item.folder ? derived.notebooks.get(item.folder) : undefined}
-                      pageCount={derived.pageCounts.get(item.id) ?? 0}
+                      notebook={item.folder ? index.notebooks.get(item.folder) : undefined}
+                      pageCount={index.pageCounts.get(item.id) ?? 0}
                       selected={selection.has(item.id)}
                       menuOpen={menuFor === item.id}
-                      onOpen={() => openCard(item)}
-                      onToggleSelect={() =>
-                        setSelection((s) => {
-                          const next = new Set(s);
-                          if (next.has(item.id)) next.delete(item.id);
-                          else next.add(item.id);
-                          return next;
-                        })
-                      }
-                      onContextMenu={(x, y) => {
-                        setMenuFor(null);
-                        if (!selection.has(item.id)) setSelection(new Set([item.id]));
-                        setContextAt({ x: Math.min(x, window.innerWidth - 200), y: Math.min(y, window.innerHeight - 140) });
-                      }}
-                      onToggleMenu={() => setMenuFor((m) => (m === item.id ? null : item.id))}
-                      onFavorite={() => void toggleFavorite(item)}
-                      onEdit={() => {
-                        setMenuFor(null);
-                        setEditing(item);
-                      }}
-                      onDelete={() => void deleteOne(item)}
+                      actions={cardActions}
                     />
                   ))}
                 </div>
@@ -598,13 +614,13 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
         {wide && loaded && (
           <div className="qn-surface pointer-events-none absolute right-4 bottom-4 flex items-center gap-2 rounded-full border px-3 py-1 text-xs text-slate-600 shadow-sm sm:right-6 dark:text-slate-300" data-testid="status-pill">
             <span>
-              {pageSum !== derived.allPages && `${pageSum} of `}
-              {derived.allPages} {derived.allPages === 1 ? "page" : "pages"}
+              {pageSum !== index.allPages && `${pageSum} of `}
+              {index.allPages} {index.allPages === 1 ? "page" : "pages"}
             </span>
             <span className="h-3 w-px bg-slate-300 dark:bg-slate-600" />
             <span>
-              {baseNotebooks !== derived.allNotebooks && `${baseNotebooks} of `}
-              {derived.allNotebooks} {derived.allNotebooks === 1 ? "notebook" : "notebooks"}
+              {baseNotebooks !== index.allNotebooks && `${baseNotebooks} of `}
+              {index.allNotebooks} {index.allNotebooks === 1 ? "notebook" : "notebooks"}
             </span>
           </div>
         )}

@@ -1,7 +1,21 @@
-// One card of Home's grid: a page or a notebook, with its menu of actions.
+// One card of Home's grid: a page or a notebook, with its menu of actions. A card renders
+// again only when its own record, notebook, count, selection or menu changes; the actions are
+// one object that Home keeps for its whole life.
+import { memo } from "react";
 import { formatDateTime, isNotebook, type NoteSummary } from "../api";
 import { plural, tagChip } from "./derive";
 import { DotsIcon, EditIcon, NotebookIcon, StarIcon, TrashIcon } from "./icons";
+
+/** What a card asks Home to do with its record. */
+export interface CardActions {
+  open: (item: NoteSummary) => void;
+  toggleSelect: (item: NoteSummary) => void;
+  contextMenu: (item: NoteSummary, x: number, y: number) => void;
+  toggleMenu: (item: NoteSummary) => void;
+  favorite: (item: NoteSummary) => void;
+  edit: (item: NoteSummary) => void;
+  delete: (item: NoteSummary) => void;
+}
 
 export interface NoteCardProps {
   item: NoteSummary;
@@ -9,17 +23,10 @@ export interface NoteCardProps {
   pageCount: number;
   selected: boolean;
   menuOpen: boolean;
-  onOpen: () => void;
-  onToggleSelect: () => void;
-  onContextMenu: (x: number, y: number) => void;
-  onToggleMenu: () => void;
-  onFavorite: () => void;
-  onEdit: () => void;
-  onDelete: () => void;
+  actions: CardActions;
 }
 
-export function NoteCard(props: NoteCardProps) {
-  const { item, notebook, pageCount, selected, menuOpen } = props;
+export const NoteCard = memo(function NoteCard({ item, notebook, pageCount, selected, menuOpen, actions }: NoteCardProps) {
   const folder = isNotebook(item);
   const title = item.title || "Untitled";
   return (
@@ -37,15 +44,15 @@ export function NoteCard(props: NoteCardProps) {
         onClick={(event) => {
           if (event.shiftKey || event.ctrlKey || event.metaKey) {
             event.preventDefault();
-            props.onToggleSelect();
+            actions.toggleSelect(item);
           } else {
-            props.onOpen();
+            actions.open(item);
           }
         }}
         onContextMenu={(event) => {
           event.preventDefault();
           event.stopPropagation();
-          props.onContextMenu(event.clientX, event.clientY);
+          actions.contextMenu(item, event.clientX, event.clientY);
         }}
         className={`${folder ? "qn-notebook" : "qn-surface"} ${
           selected ? "qn-selected" : ""
@@ -87,7 +94,7 @@ export function NoteCard(props: NoteCardProps) {
         aria-expanded={menuOpen}
         onClick={(event) => {
           event.stopPropagation();
-          props.onToggleMenu();
+          actions.toggleMenu(item);
         }}
         className={`absolute top-4 right-2 rounded-lg p-1.5 text-slate-400 transition hover:bg-slate-200/70 hover:text-slate-700 dark:hover:bg-slate-700/70 dark:hover:text-slate-200`}
       >
@@ -100,22 +107,22 @@ export function NoteCard(props: NoteCardProps) {
           className={`absolute top-12 right-2 z-50 w-44 overflow-hidden rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900`}
           data-testid="card-menu"
         >
-          <CardMenuItem onClick={props.onFavorite} icon={<StarIcon className="h-4 w-4 text-amber-500" />}>
+          <CardMenuItem onClick={() => actions.favorite(item)} icon={<StarIcon className="h-4 w-4 text-amber-500" />}>
             {item.favorite ? "Unfavorite" : "Favorite"}
           </CardMenuItem>
           {folder && (
-            <CardMenuItem onClick={props.onEdit} icon={<EditIcon className="h-4 w-4" />}>
+            <CardMenuItem onClick={() => actions.edit(item)} icon={<EditIcon className="h-4 w-4" />}>
               Edit notebook
             </CardMenuItem>
           )}
-          <CardMenuItem danger onClick={props.onDelete} icon={<TrashIcon className="h-4 w-4" />}>
+          <CardMenuItem danger onClick={() => actions.delete(item)} icon={<TrashIcon className="h-4 w-4" />}>
             Delete
           </CardMenuItem>
         </div>
       )}
     </div>
   );
-}
+});
 
 function CardMenuItem({ children, onClick, icon, danger }: { children: React.ReactNode; onClick: () => void; icon: React.ReactNode; danger?: boolean }) {
   return (

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { NoteSummary } from "../api";
-import { deleteManyRequest, deleteOneRequest, deriveLists, nextGrouping, tagChip, visibleList } from "./derive";
+import { baseList, deleteManyRequest, deleteOneRequest, groupsOf, indexLibrary, nextGrouping, tagChip, totalsOf, visibleList } from "./derive";
 import { stripFilterChars, subjectSuggestions } from "./NotebookDialog";
 
 const rec = (id: string, extra: Partial<NoteSummary> = {}): NoteSummary => ({
@@ -20,36 +20,38 @@ const inNb = [1, 2, 3].map((i) => rec(`p${i}`, { folder: "nb", tags: i === 1 ? [
 const loose = rec("loose", { subject: " Art ", tags: ["lab", "urgent"] });
 const orphan = rec("orphan", { folder: "missing" });
 const all = [nb, ...inNb, loose, orphan];
+const index = indexLibrary(all);
 
-describe("deriveLists", () => {
+describe("derived lists", () => {
   it("hides pages inside notebooks in the pages view unless searching", () => {
-    expect(deriveLists(all, all, false, false).base.map((r) => r.id)).toEqual(["nb", "loose", "orphan"]);
-    expect(deriveLists(all, [inNb[1]], false, true).base.map((r) => r.id)).toEqual(["p2"]);
+    expect(baseList(index, all, false, false).map((r) => r.id)).toEqual(["nb", "loose", "orphan"]);
+    expect(baseList(index, [inNb[1]], false, true).map((r) => r.id)).toEqual(["p2"]);
   });
 
   it("shows the notebooks of matching pages in the notebooks view, each once", () => {
-    expect(deriveLists(all, [inNb[0], inNb[2], nb], true, true).base.map((r) => r.id)).toEqual(["nb"]);
-    expect(deriveLists(all, [loose, orphan], true, true).base).toEqual([]);
+    expect(baseList(index, [inNb[0], inNb[2], nb], true, true).map((r) => r.id)).toEqual(["nb"]);
+    expect(baseList(index, [loose, orphan], true, true)).toEqual([]);
   });
 
   it("weights notebooks by their pages in subject and tag groups, 'No subject' last", () => {
-    const d = deriveLists(all, all, false, false);
-    expect(d.pageCounts.get("nb")).toBe(3);
-    expect(d.subjectGroups).toEqual([
+    const base = baseList(index, all, false, false);
+    expect(index.pageCounts.get("nb")).toBe(3);
+    expect(groupsOf(base, index.pageCounts, "subjects")).toEqual([
       { key: "Art", count: 1 },
       { key: "Biology", count: 3 },
       { key: "", count: 1 },
     ]);
-    expect(d.tagGroups).toEqual([
+    expect(groupsOf(base, index.pageCounts, "tags")).toEqual([
       { key: "lab", count: 1 },
       { key: "urgent", count: 1 },
       { key: "", count: 4 },
     ]);
-    expect([d.allPages, d.allNotebooks]).toEqual([5, 1]);
+    expect([index.allPages, index.allNotebooks]).toEqual([5, 1]);
+    expect(totalsOf(base, index.pageCounts)).toEqual({ pages: 5, notebooks: 1 });
   });
 
   it("filters the visible list by the open group", () => {
-    const base = deriveLists(all, all, false, false).base;
+    const base = baseList(index, all, false, false);
     expect(visibleList(base, "subjects", "Art", null).map((r) => r.id)).toEqual(["loose"]);
     expect(visibleList(base, "subjects", "", null).map((r) => r.id)).toEqual(["orphan"]);
     expect(visibleList(base, "tags", null, "").map((r) => r.id)).toEqual(["nb", "orphan"]);

@@ -4,27 +4,28 @@ import { isNotebook, type NoteSummary } from "../api";
 
 export type Grouping = "notes" | "subjects" | "tags";
 
-export interface Derived {
+/** What Home derives from the list of all records alone; kept while that list is unchanged. */
+export interface LibraryIndex {
   notebooks: Map<string, NoteSummary>;
   pageCounts: Map<string, number>;
-  base: NoteSummary[];
-  subjectGroups: { key: string; count: number }[];
-  tagGroups: { key: string; count: number }[];
   allPages: number;
   allNotebooks: number;
 }
+
+export type Group = { key: string; count: number };
 
 export function weightOf(item: NoteSummary, pageCounts: Map<string, number>): number {
   return isNotebook(item) ? pageCounts.get(item.id) ?? 0 : 1;
 }
 
-function sortedGroups(counts: Map<string, number>): { key: string; count: number }[] {
+function sortedGroups(counts: Map<string, number>): Group[] {
   return [...counts.entries()]
     .map(([key, count]) => ({ key, count }))
     .sort((a, b) => (a.key === "" ? 1 : b.key === "" ? -1 : a.key.localeCompare(b.key)));
 }
 
-export function deriveLists(all: NoteSummary[], results: NoteSummary[], notebooksView: boolean, searched: boolean): Derived {
+/** Notebooks by id and the page count of each notebook, over all records. */
+export function indexLibrary(all: readonly NoteSummary[]): LibraryIndex {
   const notebooks = new Map<string, NoteSummary>();
   for (const r of all) if (isNotebook(r)) notebooks.set(r.id, r);
   const pageCounts = new Map<string, number>();
@@ -34,47 +35,56 @@ export function deriveLists(all: NoteSummary[], results: NoteSummary[], notebook
     allPages++;
     if (r.folder && notebooks.has(r.folder)) pageCounts.set(r.folder, (pageCounts.get(r.folder) ?? 0) + 1);
   }
+  return { notebooks, pageCounts, allPages, allNotebooks: notebooks.size };
+}
 
-  let base: NoteSummary[];
+/** The base list of the current view, built from the results in their order. */
+export function baseList(index: LibraryIndex, results: readonly NoteSummary[], notebooksView: boolean, searched: boolean): readonly NoteSummary[] {
   if (notebooksView) {
     const seen = new Set<string>();
-    base = [];
+    const base: NoteSummary[] = [];
     for (const r of results) {
-      const notebook = isNotebook(r) ? r : r.folder ? notebooks.get(r.folder) : undefined;
+      const notebook = isNotebook(r) ? r : r.folder ? index.notebooks.get(r.folder) : undefined;
       if (!notebook || seen.has(notebook.id)) continue;
       seen.add(notebook.id);
       base.push(notebook);
     }
-  } else if (searched) {
-    base = results;
-  } else {
-    base = results.filter((r) => isNotebook(r) || !r.folder || !notebooks.has(r.folder));
+    return base;
   }
+  if (searched) return results;
+  return results.filter((r) => isNotebook(r) || !r.folder || !index.notebooks.has(r.folder));
+}
 
-  const subjects = new Map<string, number>();
-  const tags = new Map<string, number>();
+/** Subject groups (by trimmed subject, weighted) or tag groups, sorted with the empty key last. */
+export function groupsOf(base: readonly NoteSummary[], pageCounts: Map<string, number>, by: "subjects" | "tags"): Group[] {
+  const counts = new Map<string, number>();
   for (const item of base) {
     const weight = weightOf(item, pageCounts);
-    const subject = (item.subject ?? "").trim();
-    subjects.set(subject, (subjects.get(subject) ?? 0) + weight);
+    if (by === "subjects") {
+      const subject = (item.subject ?? "").trim();
+      counts.set(subject, (counts.get(subject) ?? 0) + weight);
+      continue;
+    }
     const itemTags = item.tags ?? [];
-    if (itemTags.length === 0) tags.set("", (tags.get("") ?? 0) + weight);
-    for (const tag of itemTags) tags.set(tag, (tags.get(tag) ?? 0) + 1);
+    if (itemTags.length === 0) counts.set("", (counts.get("") ?? 0) + weight);
+    for (const tag of itemTags) counts.set(tag, (counts.get(tag) ?? 0) + 1);
   }
+  return sortedGroups(counts);
+}
 
-  return {
-    notebooks,
-    pageCounts,
-    base,
-    subjectGroups: sortedGroups(subjects),
-    tagGroups: sortedGroups(tags),
-    allPages,
-    allNotebooks: notebooks.size,
-  };
+/** The sum of the items' weights and the number of notebooks among them. */
+export function totalsOf(items: readonly NoteSummary[], pageCounts: Map<string, number>): { pages: number; notebooks: number } {
+  let pages = 0;
+  let notebooks = 0;
+  for (const item of items) {
+    pages += weightOf(item, pageCounts);
+    if (isNotebook(item)) notebooks++;
+  }
+  return { pages, notebooks };
 }
 
 /** The items shown: those of the open group, or the whole base list. */
-export function visibleList(base: NoteSummary[], mode: Grouping, openSubject: string | null, openTag: string | null): NoteSummary[] {
+export function visibleList(base: readonly NoteSummary[], mode: Grouping, openSubject: string | null, openTag: string | null): readonly NoteSummary[] {
   if (mode === "subjects" && openSubject !== null) return base.filter((r) => (r.subject ?? "").trim() === openSubject);
   if (mode === "tags" && openTag !== null) {
     return openTag === "" ? base.filter((r) => (r.tags ?? []).length === 0) : base.filter((r) => (r.tags ?? []).includes(openTag));
