@@ -218,8 +218,8 @@ void bench_list(BigIndex& big) {
     std::vector<double> ours, anchor;
     for (int i = 0; i < 5; ++i) {
         ours.push_back(time_ms([&] {
-            auto text = must(notes::list_notes_json(*big.app), "list");
-            if (text.size() < 100000) std::exit(1);
+            auto listed = must(notes::list_notes_json(*big.app), "list");
+            if (!listed.json || listed.json->size() < 100000) std::exit(1);
         }));
         anchor.push_back(time_ms([&] {
             (void)big.app->db.with([&](Database&) -> Status {

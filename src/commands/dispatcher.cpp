@@ -46,13 +46,16 @@ void Dispatcher::dispatch(Request request, Reply reply) {
     pool_.post([this, spec, shared, reply = std::move(reply)] { reply(run(*spec, *shared)); });
 }
 
-Response Dispatcher::call(Request request) {
+Response Dispatcher::call_for_text(Request request) {
     auto promise = std::make_shared<std::promise<Response>>();
     auto future = promise->get_future();
     dispatch(std::move(request), [promise](Response r) { promise->set_value(std::move(r)); });
-    Response r = future.get();
-    // Callers of call() (invoke mode, tests) read the answer as a value.
-    if (r.ok && r.is_text) r.value = Json::parse(r.text);
+    return future.get();
+}
+
+Response Dispatcher::call(Request request) {
+    Response r = call_for_text(std::move(request));
+    if (r.ok && r.is_text && !r.unchanged) r.value = Json::parse(r.text);
     return r;
 }
 

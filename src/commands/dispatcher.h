@@ -24,8 +24,11 @@ public:
     // async commands (transports hop back to their own loop).
     void dispatch(Request request, Reply reply);
 
-    // Runs a request and waits for its answer (invoke mode and tests). Any thread.
+    // Runs a request and waits for its answer (invoke mode and tests), with an answer
+    // written as text also read back as a value. Any thread.
     Response call(Request request);
+    // The same, leaving an answer written as text as it is (transports that send text).
+    Response call_for_text(Request request);
 
     AppState& app() { return *app_; }
     Services& services() { return services_; }

@@ -19,9 +19,12 @@ Result<Json> save_note(CommandContext& ctx, SaveNoteArgs a) {
     return repo::note_to_json(note);
 }
 
-Result<JsonText> list_notes(CommandContext& ctx, NoArgs) {
-    QN_TRY(std::string text, repo::list_notes_json(ctx.app));
-    return JsonText{std::move(text)};
+Result<Answer> list_notes(CommandContext& ctx, NoArgs) {
+    QN_TRY(auto listed, repo::list_notes_json(ctx.app, ctx.request.known_version));
+    if (!listed.json) return Answer::unchanged_since(std::move(listed.version));
+    Answer answer{JsonText{std::move(*listed.json)}};
+    answer.version = std::move(listed.version);
+    return answer;
 }
 
 Result<JsonText> search_notes(CommandContext& ctx, SearchNotesArgs a) {

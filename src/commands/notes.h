@@ -81,7 +81,7 @@ struct SetFolderPageArgs {
 
 Result<Json> get_note(CommandContext& ctx, IdArgs args);
 Result<Json> save_note(CommandContext& ctx, SaveNoteArgs args);
-Result<JsonText> list_notes(CommandContext& ctx, NoArgs args);
+Result<Answer> list_notes(CommandContext& ctx, NoArgs args);
 Result<JsonText> search_notes(CommandContext& ctx, SearchNotesArgs args);
 Result<Json> rename_note(CommandContext& ctx, RenameNoteArgs args);
 Result<Json> set_pinned(CommandContext& ctx, SetPinnedArgs args);

@@ -33,6 +33,9 @@ struct Request {
     std::optional<RawBody> raw;        // the raw-body form of a call
     std::shared_ptr<Channel> channel;  // the progress channel argument, when given
     std::string window;                // label of the sending window (desktop app), else empty
+    // The version of an earlier answer the caller still holds (a transport's
+    // If-None-Match), for commands whose answers carry a version; else empty.
+    std::string known_version;
 };
 
 // An answer already written as JSON text. Long lists (every note, the link graph) are
@@ -41,13 +44,23 @@ struct JsonText {
     std::string text;
 };
 
-// What a command answers: a JSON value, or the same already written as text.
+// What a command answers: a JSON value, or the same already written as text. An answer
+// may carry a version (the same version, the same answer); `unchanged` says that the
+// caller's known version is still current, and the answer itself is left out.
 struct Answer {
     Answer(Json v) : value(std::move(v)) {}
     Answer(JsonText t) : text(std::move(t.text)), is_text(true) {}
+    static Answer unchanged_since(std::string version) {
+        Answer a{JsonText{}};
+        a.version = std::move(version);
+        a.unchanged = true;
+        return a;
+    }
     Json value;
     std::string text;
     bool is_text = false;
+    std::string version;
+    bool unchanged = false;
 };
 
 struct Response {
@@ -56,6 +69,8 @@ struct Response {
     std::string message;  // the user-facing message otherwise
     std::string text;     // the answer as JSON text, when the command wrote it so
     bool is_text = false;
+    std::string version;     // the answer's version, when it has one
+    bool unchanged = false;  // the caller's known version is current; no answer is sent
 
     static Response success(Answer a) {
         Response r;
@@ -63,6 +78,8 @@ struct Response {
         r.value = std::move(a.value);
         r.text = std::move(a.text);
         r.is_text = a.is_text;
+        r.version = std::move(a.version);
+        r.unchanged = a.unchanged;
         return r;
     }
     static Response failure(std::string m) {

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "util/atomic_file.h"
+#include "util/ids.h"
 #include "util/json.h"
 
 namespace qn::notes {
@@ -302,7 +303,11 @@ constexpr const char* kTagLikeSubquery =
 
 }  // namespace
 
-NoteIndex::NoteIndex(Database db) : db_(std::move(db)) {}
+NoteIndex::NoteIndex(Database db) : db_(std::move(db)), version_prefix_(new_uuid_v4().substr(0, 8)) {}
+
+std::string NoteIndex::version() const {
+    return version_prefix_ + "-" + std::to_string(writes_);
+}
 
 Result<NoteIndex> NoteIndex::open(const fs::path& file) {
     QN_TRY(Database db, Database::open(file));
@@ -361,6 +366,7 @@ Result<Statement*> NoteIndex::fixed(Fixed which) {
 }
 
 Status NoteIndex::upsert(const NoteSummary& row) {
+    ++writes_;
     return upsert_row(row, true);
 }
 
@@ -419,6 +425,7 @@ Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
 }
 
 Status NoteIndex::remove(std::string_view id) {
+    ++writes_;
     QN_TRY(Statement * tags, prepared("DELETE FROM note_tags WHERE note_id = ?1"));
     tags->bind(1, id);
     QN_CHECK(tags->run());
@@ -540,6 +547,7 @@ class ChunkedReader {
 }  // namespace
 
 Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) {
+    ++writes_;
     std::error_code ec;
     fs::create_directories(notes_dir, ec);
     if (ec) return Error::io(os_error_text(ec.value()));

@@ -76,6 +76,11 @@ class NoteIndex {
     // The pages of a notebook in page order.
     Result<std::vector<NoteSummary>> folder_pages(std::string_view folder);
 
+    // A text that changes whenever the index's content may have changed: every write
+    // counts, and each opening of the index starts from a fresh random prefix, so a version
+    // from an earlier run never matches.
+    std::string version() const;
+
     Database& db() { return db_; }
 
   private:
@@ -92,6 +97,8 @@ class NoteIndex {
     Database db_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
     std::unique_ptr<Statement> fixed_[kFixedCount];
+    std::string version_prefix_;
+    uint64_t writes_ = 0;
     // Declared last, so a running checkpoint ends before the connection closes.
     BackgroundCheckpoint checkpoint_;
 };

@@ -157,8 +157,18 @@ Result<std::vector<NoteSummary>> search_notes(AppState& app, std::string_view te
     return app.db.with_index([&](NoteIndex& index) { return index.search(text, tags, subjects); });
 }
 
-Result<std::string> list_notes_json(AppState& app) {
-    return search_notes_json(app, "", {}, {});
+Result<ListedNotes> list_notes_json(AppState& app, std::string_view known_version) {
+    ListedNotes listed;
+    std::optional<RowSet> rows;
+    QN_CHECK(app.db.with_index([&](NoteIndex& index) -> Status {
+        listed.version = index.version();
+        if (listed.version == known_version) return {};
+        QN_TRY(RowSet read, index.search_rows("", {}, {}));
+        rows = std::move(read);
+        return {};
+    }));
+    if (rows) listed.json = rows->json();
+    return listed;
 }
 
 Result<std::string> search_notes_json(AppState& app, std::string_view text,

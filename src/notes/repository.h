@@ -35,8 +35,13 @@ Result<std::vector<NoteSummary>> search_notes(AppState& app, std::string_view te
                                               const std::vector<std::string>& subjects);
 
 // The answers of list_notes and search_notes as JSON text; the lock is held only while
-// the rows are read.
-Result<std::string> list_notes_json(AppState& app);
+// the rows are read. The list comes with the index's version, and without its text when
+// `known_version` is still the current one.
+struct ListedNotes {
+    std::string version;
+    std::optional<std::string> json;
+};
+Result<ListedNotes> list_notes_json(AppState& app, std::string_view known_version = {});
 Result<std::string> search_notes_json(AppState& app, std::string_view text,
                                       const std::vector<std::string>& tags,
                                       const std::vector<std::string>& subjects);

@@ -156,6 +156,10 @@ std::variant<IpcCall, Reply> decode_ipc(std::string_view command,
                                         std::string body) {
     IpcCall call;
     call.request.command = std::string(command);
+    // The version of an earlier answer the page still holds.
+    if (auto known = headers.find(std::string(kKnownVersionHeader)); known != headers.end()) {
+        call.request.known_version = known->second;
+    }
     auto channel = headers.find(std::string(kChannelHeader));
     call.wants_channel = channel != headers.end() && channel->second == "1";
     auto type = headers.find("content-type");
@@ -186,11 +190,20 @@ Reply preferences_js(const std::filesystem::path& settings_file) {
     return r;
 }
 
-Reply ipc_answer(const Response& response) {
+Reply ipc_answer(Response&& response) {
     Reply r;
     r.status = response.ok ? 200 : 400;
     r.content_type = "application/json";
-    r.body = response.payload_text();
+    if (response.ok && !response.version.empty()) {
+        r.headers.emplace_back(std::string(kVersionHeader), response.version);
+    }
+    if (response.ok && response.unchanged) {
+        r.status = 204;  // the page's copy is current; nothing to send
+        r.headers.emplace_back("Cache-Control", "no-store");
+        return r;
+    }
+    // A long answer already written as text is handed on, not copied.
+    r.body = response.ok && response.is_text ? std::move(response.text) : response.payload_text();
     r.headers.emplace_back("Cache-Control", "no-store");
     return r;
 }

@@ -23,6 +23,10 @@ inline constexpr std::string_view kIpcPrefix = "/__ipc/";
 inline constexpr std::string_view kAssetPrefix = "/__asset/";
 inline constexpr std::string_view kInvokeHeader = "x-quillnest-invoke";
 inline constexpr std::string_view kChannelHeader = "x-quillnest-channel";
+// Versioned answers (the note list): the page sends the version it holds, the host answers
+// 204 without a body when that is still current, and names the version of every answer.
+inline constexpr std::string_view kKnownVersionHeader = "x-quillnest-known-version";
+inline constexpr std::string_view kVersionHeader = "X-Quillnest-Version";
 inline constexpr std::string_view kNdjson = "application/x-ndjson";
 // The saved preferences as a script the page loads before its own code (same origin, so the
 // page's policy needs no inline script). The webview also injects it at document start.
@@ -88,7 +92,7 @@ std::variant<IpcCall, Reply> decode_ipc(std::string_view command,
 
 // The answer to a plain call: 200 with the JSON value, or 400 with the message as a JSON
 // string.
-Reply ipc_answer(const Response& response);
+Reply ipc_answer(Response&& response);
 
 // Lines of a channel call's answer (application/x-ndjson, each ending in "\n"): zero or more
 // channel messages, then exactly one final line with the answer or the message.

@@ -166,6 +166,36 @@ TEST_F(ServeTest, CommandsRunOnlyForPostWithTheInvokeHeader) {
     EXPECT_EQ(now->body, "true");
 }
 
+// The note list names its version; a page holding the current one gets 204 and no body,
+// and any write to the index moves the version on.
+TEST_F(ServeTest, TheNoteListIsSentAgainOnlyWhenItChanged) {
+    auto first = invoke("list_notes", "{}");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    EXPECT_EQ(first->body, "[]");
+    const std::string version = first->get_header_value("X-Quillnest-Version");
+    ASSERT_FALSE(version.empty());
+
+    auto same = invoke("list_notes", "{}", {{"X-Quillnest-Known-Version", version}});
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->status, 204);
+    EXPECT_EQ(same->body, "");
+    EXPECT_EQ(same->get_header_value("X-Quillnest-Version"), version);
+    auto stale = invoke("list_notes", "{}", {{"X-Quillnest-Known-Version", "old-1"}});
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(stale->status, 200);
+    EXPECT_EQ(stale->body, "[]");
+
+    auto saved = invoke("save_note", R"({"input":{"title":"Fresh"}})");
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->status, 200) << saved->body;
+    auto after = invoke("list_notes", "{}", {{"X-Quillnest-Known-Version", version}});
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
+    EXPECT_NE(after->body.find("\"title\":\"Fresh\""), std::string::npos) << after->body;
+    EXPECT_NE(after->get_header_value("X-Quillnest-Version"), version);
+}
+
 TEST_F(ServeTest, RejectionsAreJsonStringsWithAnErrorStatus) {
     auto unknown = invoke("no_such_command", "{}");
     ASSERT_TRUE(unknown);

@@ -1,6 +1,6 @@
 // One asynchronous function per host command, named as the command in camel case. Each
 // returns the host's promise unchanged; `errorText` turns a rejection into display text.
-import { Channel, invokeCommand, invokeCommandResponse, parseAnswer, readAnswerBytes, takeEarlyCall } from "./transport";
+import { Channel, KNOWN_VERSION_HEADER, VERSION_HEADER, invokeCommand, invokeCommandResponse, parseAnswer, readAnswerBytes, takeEarlyCall } from "./transport";
 import type {
   DownloadProgress,
   GraphEntry,
@@ -40,21 +40,32 @@ export function fileExtension(name: string, fallback: string): string {
 
 export const listNotes = () => invokeCommand<NoteSummary[]>("list_notes");
 
-let lastList: { bytes: Uint8Array; list: readonly NoteSummary[] } | null = null;
+let lastList: { bytes: Uint8Array; list: readonly NoteSummary[]; version: string | null } | null = null;
 
 /**
  * `list_notes` for a view that keeps the whole list (Home). The answer is parsed once per
- * distinct answer: a refetch whose answer is byte-identical to the previous one yields the
- * very same read-only array, so what was derived from it can be kept. The first call takes
- * over the request the page started while it loaded, when there is one. Rejects as
- * `listNotes` does.
+ * distinct answer: a refetch while the host's list is unchanged (the host says so by its
+ * version, without sending the list again) or whose answer is byte-identical to the previous
+ * one yields the very same read-only array, so what was derived from it can be kept. The
+ * first call takes over the request the page started while it loaded, when there is one.
+ * Rejects as `listNotes` does.
  */
 export async function listNotesShared(): Promise<readonly NoteSummary[]> {
-  const response = await (takeEarlyCall("list_notes") ?? invokeCommandResponse("list_notes"));
+  const known = lastList?.version;
+  let response = await (takeEarlyCall("list_notes") ?? invokeCommandResponse("list_notes", known ? { [KNOWN_VERSION_HEADER]: known } : {}));
+  const version = response.headers.get(VERSION_HEADER);
+  if (response.status === 204) {
+    if (lastList && version !== null && version === lastList.version) return lastList.list;
+    response = await invokeCommandResponse("list_notes");
+  }
   const { bytes, same } = await readAnswerBytes(response, lastList?.bytes ?? null);
-  if (same && lastList) return lastList.list;
+  const current = response.headers.get(VERSION_HEADER);
+  if (same && lastList) {
+    lastList = { ...lastList, version: current };
+    return lastList.list;
+  }
   const list: readonly NoteSummary[] = Object.freeze(parseAnswer<NoteSummary[]>(new TextDecoder().decode(bytes)));
-  lastList = { bytes, list };
+  lastList = { bytes, list, version: current };
   return list;
 }
 

@@ -70,6 +70,30 @@ describe("listNotesShared", () => {
   });
 });
 
+describe("listNotesShared with a versioned host", () => {
+  it("sends the version it holds and keeps its list when the host says it is current", async () => {
+    let version = "v1";
+    let body = '[{"id":"x"}]';
+    const seen = mockFetch(() => new Response(body, { headers: { "X-Quillnest-Version": version } }));
+    const host = vi.mocked(fetch);
+    host.mockImplementation(async (url, init) => {
+      seen.push({ url: String(url), init: init ?? {} });
+      const known = new Headers(init?.headers).get("X-Quillnest-Known-Version");
+      if (known === version) return new Response(null, { status: 204, headers: { "X-Quillnest-Version": version } });
+      return new Response(body, { headers: { "X-Quillnest-Version": version } });
+    });
+    const first = await listNotesShared();
+    expect(await listNotesShared()).toBe(first);
+    expect(new Headers(seen[1].init.headers).get("X-Quillnest-Known-Version")).toBe("v1");
+    version = "v2";
+    body = '[{"id":"x"},{"id":"y"}]';
+    const changed = await listNotesShared();
+    expect(changed.map((r) => r.id)).toEqual(["x", "y"]);
+    expect(await listNotesShared()).toBe(changed);
+    expect(seen).toHaveLength(4);
+  });
+});
+
 describe("readAnswerBytes", () => {
   const previous = new TextEncoder().encode('[{"id":"a"},{"id":"b"}]');
   /** A response whose body arrives in pieces of `size` bytes. */

@@ -135,9 +135,13 @@ export async function invokeCommand<T = unknown>(
  * Sends a command without arguments or channel and resolves with the host's response
  * unread, for `readAnswerBytes`.
  */
-export function invokeCommandResponse(command: string): Promise<Response> {
-  return fetch(...requestOf(command, {}, {}, null));
+export function invokeCommandResponse(command: string, headers: Record<string, string> = {}): Promise<Response> {
+  return fetch(...requestOf(command, {}, { headers }, null));
 }
+
+/** Headers of versioned answers: the version an answer has, and the one the page holds. */
+export const VERSION_HEADER = "X-Quillnest-Version";
+export const KNOWN_VERSION_HEADER = "X-Quillnest-Known-Version";
 
 /** Whether `chunk` equals the bytes of `previous` starting at `offset`. */
 function matchesAt(previous: Uint8Array, chunk: Uint8Array, offset: number): boolean {

@@ -430,8 +430,8 @@ private:
         // Sync commands answer before dispatch returns (here, on the main loop); async ones
         // answer on a worker, and the reply is finished back on the main loop.
         dispatcher_->dispatch(std::move(call.request), [request](Response r) {
-            on_main([request, r = std::move(r)] {
-                finish(request, web::ipc_answer(r));
+            on_main([request, r = std::move(r)]() mutable {
+                finish(request, web::ipc_answer(std::move(r)));
                 g_object_unref(request);
             });
         });

@@ -238,11 +238,11 @@ void Server::install_routes() {
             Response answer;
             if (sync) {
                 std::lock_guard lock(sync_mutex_);
-                answer = dispatcher_.call(std::move(call.request));
+                answer = dispatcher_.call_for_text(std::move(call.request));
             } else {
-                answer = dispatcher_.call(std::move(call.request));
+                answer = dispatcher_.call_for_text(std::move(call.request));
             }
-            write_reply(web::ipc_answer(answer), res, false);
+            write_reply(web::ipc_answer(std::move(answer)), res, false);
             return;
         }
 
