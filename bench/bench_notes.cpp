@@ -217,6 +217,12 @@ void bench_list(BigIndex& big) {
                      "prepare");
     std::vector<double> ours, anchor;
     for (int i = 0; i < 5; ++i) {
+        // A write first, so that the list is read and written afresh rather than taken from
+        // the copy kept while nothing changes.
+        must(big.app->db.with_index([&](notes::NoteIndex& index) {
+            return index.upsert(notes::summary_of(big.notes[static_cast<size_t>(i)]));
+        }),
+             "touch");
         ours.push_back(time_ms([&] {
             auto listed = must(notes::list_notes_json(*big.app), "list");
             if (!listed.json || listed.json->size() < 100000) std::exit(1);

@@ -309,6 +309,18 @@ std::string NoteIndex::version() const {
     return version_prefix_ + "-" + std::to_string(writes_);
 }
 
+const std::string* NoteIndex::kept_list(const std::string& version) const {
+    return !kept_list_version_.empty() && kept_list_version_ == version && version == this->version()
+               ? &kept_list_
+               : nullptr;
+}
+
+void NoteIndex::keep_list(std::string version, std::string json) {
+    if (version != this->version()) return;  // written before a later change
+    kept_list_version_ = std::move(version);
+    kept_list_ = std::move(json);
+}
+
 Result<NoteIndex> NoteIndex::open(const fs::path& file) {
     QN_TRY(Database db, Database::open(file));
     sqlite3_busy_timeout(db.handle(), 5000);
@@ -367,6 +379,8 @@ Result<Statement*> NoteIndex::fixed(Fixed which) {
 
 Status NoteIndex::upsert(const NoteSummary& row) {
     ++writes_;
+    kept_list_.clear();
+    kept_list_version_.clear();
     return upsert_row(row, true);
 }
 
@@ -426,6 +440,8 @@ Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
 
 Status NoteIndex::remove(std::string_view id) {
     ++writes_;
+    kept_list_.clear();
+    kept_list_version_.clear();
     QN_TRY(Statement * tags, prepared("DELETE FROM note_tags WHERE note_id = ?1"));
     tags->bind(1, id);
     QN_CHECK(tags->run());
@@ -548,6 +564,8 @@ class ChunkedReader {
 
 Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) {
     ++writes_;
+    kept_list_.clear();
+    kept_list_version_.clear();
     std::error_code ec;
     fs::create_directories(notes_dir, ec);
     if (ec) return Error::io(os_error_text(ec.value()));

@@ -80,6 +80,10 @@ class NoteIndex {
     // counts, and each opening of the index starts from a fresh random prefix, so a version
     // from an earlier run never matches.
     std::string version() const;
+    // The last whole-list answer written, while the index is still at the version it was
+    // written for (one copy is kept; it goes at the next write).
+    const std::string* kept_list(const std::string& version) const;
+    void keep_list(std::string version, std::string json);
 
     Database& db() { return db_; }
 
@@ -99,6 +103,7 @@ class NoteIndex {
     std::unique_ptr<Statement> fixed_[kFixedCount];
     std::string version_prefix_;
     uint64_t writes_ = 0;
+    std::string kept_list_version_, kept_list_;
     // Declared last, so a running checkpoint ends before the connection closes.
     BackgroundCheckpoint checkpoint_;
 };

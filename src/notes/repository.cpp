@@ -163,11 +163,22 @@ Result<ListedNotes> list_notes_json(AppState& app, std::string_view known_versio
     QN_CHECK(app.db.with_index([&](NoteIndex& index) -> Status {
         listed.version = index.version();
         if (listed.version == known_version) return {};
+        if (const std::string* kept = index.kept_list(listed.version)) {
+            listed.json = *kept;
+            return {};
+        }
         QN_TRY(RowSet read, index.search_rows("", {}, {}));
         rows = std::move(read);
         return {};
     }));
-    if (rows) listed.json = rows->json();
+    if (rows) {
+        // Written outside the lock; kept for the next caller unless the index changed since.
+        listed.json = rows->json();
+        (void)app.db.with_index([&](NoteIndex& index) -> Status {
+            index.keep_list(listed.version, *listed.json);
+            return {};
+        });
+    }
     return listed;
 }
 
