@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "util/json.h"
 #include "util/json_writer.h"
@@ -143,48 +145,88 @@ bool RowSet::is_plain(const Row& row) {
            plain;
 }
 
+namespace {
+
+// Copies of a few bytes, inlined: most texts of a record are short, and a call to the
+// general copy per piece would cost more than the copying.
+inline char* put(char* p, std::string_view s) {
+    const size_t n = s.size();
+    const char* src = s.data();
+    if (n >= 16) {
+        std::memcpy(p, src, n);
+    } else if (n >= 8) {
+        std::memcpy(p, src, 8);
+        std::memcpy(p + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(p, src, 4);
+        std::memcpy(p + n - 4, src + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) p[i] = src[i];
+    }
+    return p + n;
+}
+
+template <size_t N>
+inline char* put(char* p, const char (&literal)[N]) {
+    std::memcpy(p, literal, N - 1);
+    return p + N - 1;
+}
+
+}  // namespace
+
 void RowSet::append_plain(std::string& out, const Row& row) {
-    using namespace std::string_view_literals;
     // The same record append_summary_json writes: for plain texts nothing is escaped and
     // the tags' JSON is the stored tags_json itself.
     char number[24];
     const std::string_view position(
         number, static_cast<size_t>(std::to_chars(number, number + sizeof number, row.position).ptr -
                                     number));
-    const std::string_view pieces[] = {
-        "{\"id\":\""sv,          text(row, kId),
-        "\",\"title\":\""sv,    text(row, kTitle),
-        "\",\"subject\":\""sv,  text(row, kSubject),
-        "\",\"tags\":"sv,        text(row, kTags),
-        ",\"kind\":\""sv,        text(row, kKind),
-        "\",\"folder\":\""sv,   text(row, kFolder),
-        "\",\"language\":\""sv, text(row, kLanguage),
-        "\",\"font\":\""sv,     text(row, kFont),
-        row.favorite ? "\",\"favorite\":true"sv : "\",\"favorite\":false"sv,
-        row.pinned ? ",\"pinned\":true,\"position\":"sv : ",\"pinned\":false,\"position\":"sv,
-        position,
-        ",\"createdAt\":\""sv,   text(row, kCreated),
-        "\",\"updatedAt\":\""sv, text(row, kUpdated),
-        "\",\"path\":\""sv,     text(row, kPath),
-        "\"}"sv,
-    };
-    size_t size = 0;
-    for (std::string_view piece : pieces) size += piece.size();
+    constexpr size_t kKeys = 200;  // every key and quote below, with room to spare
     const size_t at = out.size();
-    out.resize(at + size);
+    out.resize(at + kKeys + row.end[kTextCount - 1] + position.size());
     char* p = out.data() + at;
-    for (std::string_view piece : pieces) {
-        std::memcpy(p, piece.data(), piece.size());
-        p += piece.size();
-    }
+    p = put(p, "{\"id\":\"");
+    p = put(p, text(row, kId));
+    p = put(p, "\",\"title\":\"");
+    p = put(p, text(row, kTitle));
+    p = put(p, "\",\"subject\":\"");
+    p = put(p, text(row, kSubject));
+    p = put(p, "\",\"tags\":");
+    p = put(p, text(row, kTags));
+    p = put(p, ",\"kind\":\"");
+    p = put(p, text(row, kKind));
+    p = put(p, "\",\"folder\":\"");
+    p = put(p, text(row, kFolder));
+    p = put(p, "\",\"language\":\"");
+    p = put(p, text(row, kLanguage));
+    p = put(p, "\",\"font\":\"");
+    p = put(p, text(row, kFont));
+    p = row.favorite ? put(p, "\",\"favorite\":true") : put(p, "\",\"favorite\":false");
+    p = row.pinned ? put(p, ",\"pinned\":true,\"position\":") : put(p, ",\"pinned\":false,\"position\":");
+    p = put(p, position);
+    p = put(p, ",\"createdAt\":\"");
+    p = put(p, text(row, kCreated));
+    p = put(p, "\",\"updatedAt\":\"");
+    p = put(p, text(row, kUpdated));
+    p = put(p, "\",\"path\":\"");
+    p = put(p, text(row, kPath));
+    p = put(p, "\"}");
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 char* RowSet::reserve(size_t size) {
     if (size > free_size_) {
-        const size_t block = std::max<size_t>(size, 1 << 20);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
+        // A small first block for the usual short answers, large ones in huge pages after.
+        if (blocks_.empty() && size <= (size_t{256} << 10)) {
+            blocks_.push_back(HugeBlock(static_cast<char*>(std::malloc(size_t{256} << 10))));
+            free_size_ = size_t{256} << 10;
+        } else {
+            const size_t block = std::max<size_t>(size, size_t{4} << 20);
+            blocks_.push_back(allocate_huge_block(block));
+            free_size_ = block;
+        }
+        if (!blocks_.back()) throw std::bad_alloc();
         free_ = blocks_.back().get();
-        free_size_ = block;
     }
     char* at = free_;
     free_ += size;
@@ -250,10 +292,21 @@ std::string RowSet::json() const {
     std::string out;
     // The texts plus the keys and punctuation of each record.
     out.reserve(text_bytes_ + rows_.size() * 256 + 2);
+    if (out.capacity() >= (size_t{4} << 20)) prefer_huge_pages(out.data(), out.capacity());
     out += '[';
     bool first = true;
-    for (uint32_t i : order_) {
-        const Row& row = rows_[i];
+    // Rows are visited in sorted order, which jumps around memory: the rows some steps
+    // ahead are brought into the cache while this one is written.
+    constexpr size_t kRowAhead = 16, kTextAhead = 8;
+    for (size_t n = 0; n < order_.size(); ++n) {
+        if (n + kRowAhead < order_.size()) __builtin_prefetch(&rows_[order_[n + kRowAhead]]);
+        if (n + kTextAhead < order_.size()) {
+            const Row& ahead = rows_[order_[n + kTextAhead]];
+            for (uint32_t at = 0; at < ahead.end[kTextCount - 1]; at += 64) {
+                __builtin_prefetch(ahead.start + at);
+            }
+        }
+        const Row& row = rows_[order_[n]];
         if (!first) out += ',';
         first = false;
         if (row.plain) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "notes/note.h"
+#include "util/huge_pages.h"
 #include "util/sqlite.h"
 
 namespace qn::notes {
@@ -53,7 +54,7 @@ class RowSet {
     char* reserve(size_t size);
     void sort();
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<HugeBlock> blocks_;
     char* free_ = nullptr;  // unused room at the end of the last block
     size_t free_size_ = 0;
     size_t text_bytes_ = 0;
