@@ -77,6 +77,7 @@ expect prefs "$prefs"
 expect command "200 false"
 expect command_channel '200 application/x-ndjson "{\"ok\":false}\n"'
 expect command_get "405"
+expect list_unchanged '200 204 true ""'
 expect command_no_header "403"
 [[ ! -e $home/.config/autostart/quillnest.desktop ]] && ok "refused calls never reach a command" || bad refused "autostart entry was written"
 expect_match command_error '^400 "invalid args `enabled` for command `set_autostart`'

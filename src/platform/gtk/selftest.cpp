@@ -174,6 +174,13 @@ private:
                               "{'X-Quillnest-Invoke': '1', 'X-Quillnest-Channel': '1'}, body: '{}'});\n"
                               "return r.status + ' ' + r.headers.get('content-type') + ' ' + JSON.stringify(await r.text());");
         js("command_get", "const r = await fetch('/__ipc/get_autostart');\nreturn String(r.status);");
+        js("list_unchanged",
+           "const ask = (known) => fetch('/__ipc/list_notes', {method: 'POST', headers: {'X-Quillnest-Invoke': "
+           "'1', ...(known ? {'X-Quillnest-Known-Version': known} : {})}, body: '{}'});\n"
+           "const first = await ask(null);\nconst v = first.headers.get('X-Quillnest-Version');\n"
+           "await first.text();\nconst again = await ask(v);\n"
+           "return first.status + ' ' + again.status + ' ' + (again.headers.get('X-Quillnest-Version') === v) + "
+           "' ' + JSON.stringify(await again.text());");
         js("command_no_header",
            "const r = await fetch('/__ipc/set_autostart', {method: 'POST', body: '{\"enabled\":true}'});\n"
            "return String(r.status);");
