@@ -366,11 +366,27 @@ Result<Statement*> NoteIndex::fixed(Fixed which) {
         "RELEASE upsert_note",
         kUpsertSql,
         "DELETE FROM note_tags WHERE note_id = ?1",
-        "INSERT INTO note_tags (note_id, tag, tag_lower) VALUES (?1, ?2, ?3)",
     };
     auto& slot = fixed_[which];
     if (!slot) {
         QN_TRY(Statement stmt, db_.prepare(sql[which]));
+        slot = std::make_unique<Statement>(std::move(stmt));
+    }
+    (void)slot->reset();
+    return slot.get();
+}
+
+Result<Statement*> NoteIndex::tag_insert(size_t rows) {
+    auto& slot = tag_inserts_[rows - 1];
+    if (!slot) {
+        // "INSERT INTO note_tags (note_id, tag, tag_lower) VALUES (?1, ?2, ?3)", with as
+        // many rows as asked for, all of the same note.
+        std::string sql = "INSERT INTO note_tags (note_id, tag, tag_lower) VALUES ";
+        for (size_t i = 0; i < rows; ++i) {
+            if (i) sql += ", ";
+            sql += "(?1, ?" + std::to_string(2 + 2 * i) + ", ?" + std::to_string(3 + 2 * i) + ")";
+        }
+        QN_TRY(Statement stmt, db_.prepare(sql));
         slot = std::make_unique<Statement>(std::move(stmt));
     }
     (void)slot->reset();
@@ -427,12 +443,24 @@ Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
         del->bind_static(1, row.id);
         QN_CHECK(del->run());
     }
+    // The tag rows, in order, a few to a statement: one row per statement would cost a
+    // statement run per tag.
+    std::vector<std::pair<std::string, std::string>> tags;  // trimmed, lower-cased
+    tags.reserve(row.tags.size());
     for (const auto& raw : row.tags) {
-        const std::string tag = trim(raw);
+        std::string tag = trim(raw);
         if (tag.empty()) continue;
-        const std::string tag_lower = unicode_lower(tag);
-        QN_TRY(Statement * ins, fixed(kInsertTag));
-        ins->bind_static(1, row.id).bind_static(2, tag).bind_static(3, tag_lower);
+        std::string lower = unicode_lower(tag);
+        tags.emplace_back(std::move(tag), std::move(lower));
+    }
+    for (size_t from = 0; from < tags.size(); from += kTagsPerInsert) {
+        const size_t n = std::min(kTagsPerInsert, tags.size() - from);
+        QN_TRY(Statement * ins, tag_insert(n));
+        ins->bind_static(1, row.id);
+        for (size_t i = 0; i < n; ++i) {
+            ins->bind_static(static_cast<int>(2 + 2 * i), tags[from + i].first)
+                .bind_static(static_cast<int>(3 + 2 * i), tags[from + i].second);
+        }
         QN_CHECK(ins->run());
     }
     return {};

@@ -89,7 +89,7 @@ class NoteIndex {
 
   private:
     // The statements every write uses, prepared once.
-    enum Fixed { kSavepoint, kRelease, kUpsert, kDeleteTags, kInsertTag, kFixedCount };
+    enum Fixed { kSavepoint, kRelease, kUpsert, kDeleteTags, kFixedCount };
     Result<Statement*> fixed(Fixed which);
     // A prepared statement for `sql`, kept for the connection's lifetime, reset and ready.
     Result<Statement*> prepared(const std::string& sql);
@@ -101,6 +101,10 @@ class NoteIndex {
     Database db_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
     std::unique_ptr<Statement> fixed_[kFixedCount];
+    // Inserts of 1 to kTagsPerInsert tag rows of one note, prepared when first needed.
+    static constexpr size_t kTagsPerInsert = 8;
+    Result<Statement*> tag_insert(size_t rows);
+    std::unique_ptr<Statement> tag_inserts_[kTagsPerInsert];
     std::string version_prefix_;
     uint64_t writes_ = 0;
     std::string kept_list_version_, kept_list_;
