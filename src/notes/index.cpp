@@ -12,7 +12,6 @@
 #include <span>
 #include <system_error>
 #include <thread>
-#include <type_traits>
 #include <unordered_set>
 
 #include "util/atomic_file.h"
@@ -177,30 +176,16 @@ std::string escape_like(std::string_view text) {
     return out;
 }
 
-namespace {
-
-template <class M>
-NoteSummary summary_from(M&& m, const fs::path& path) {
-    auto take = [](auto& field) -> decltype(auto) {
-        if constexpr (std::is_rvalue_reference_v<M&&>) {
-            return std::move(field);
-        } else {
-            return static_cast<const std::string&>(field);
-        }
-    };
+NoteSummary summary_of(Frontmatter&& m, const fs::path& path) {
     NoteSummary s;
-    s.id = take(m.id);
-    s.title = take(m.title);
-    s.subject = take(m.subject);
-    if constexpr (std::is_rvalue_reference_v<M&&>) {
-        s.tags = std::move(m.tags);
-    } else {
-        s.tags = m.tags;
-    }
-    s.kind = take(m.kind);
-    s.folder = take(m.folder);
-    s.language = take(m.language);
-    s.font = take(m.font);
+    s.id = std::move(m.id);
+    s.title = std::move(m.title);
+    s.subject = std::move(m.subject);
+    s.tags = std::move(m.tags);
+    s.kind = std::move(m.kind);
+    s.folder = std::move(m.folder);
+    s.language = std::move(m.language);
+    s.font = std::move(m.font);
     s.favorite = m.favorite;
     s.pinned = m.pinned;
     s.position = m.position;
@@ -210,14 +195,8 @@ NoteSummary summary_from(M&& m, const fs::path& path) {
     return s;
 }
 
-}  // namespace
-
 NoteSummary summary_of(const Note& note) {
-    return summary_from(note.meta, note.path);
-}
-
-NoteSummary summary_of(Frontmatter&& meta, const fs::path& path) {
-    return summary_from(std::move(meta), path);
+    return summary_of(Frontmatter(note.meta), note.path);
 }
 
 // ---------------------------------------------------------------- schema
@@ -310,9 +289,14 @@ std::string NoteIndex::version() const {
 }
 
 const std::string* NoteIndex::kept_list(const std::string& version) const {
-    return !kept_list_version_.empty() && kept_list_version_ == version && version == this->version()
-               ? &kept_list_
-               : nullptr;
+    // Every write clears the kept list, so a kept version is always the current one.
+    return !kept_list_version_.empty() && kept_list_version_ == version ? &kept_list_ : nullptr;
+}
+
+void NoteIndex::note_write() {
+    ++writes_;
+    kept_list_.clear();
+    kept_list_version_.clear();
 }
 
 void NoteIndex::keep_list(std::string version, std::string json) {
@@ -394,9 +378,7 @@ Result<Statement*> NoteIndex::tag_insert(size_t rows) {
 }
 
 Status NoteIndex::upsert(const NoteSummary& row) {
-    ++writes_;
-    kept_list_.clear();
-    kept_list_version_.clear();
+    note_write();
     return upsert_row(row, true);
 }
 
@@ -467,9 +449,7 @@ Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
 }
 
 Status NoteIndex::remove(std::string_view id) {
-    ++writes_;
-    kept_list_.clear();
-    kept_list_version_.clear();
+    note_write();
     QN_TRY(Statement * tags, prepared("DELETE FROM note_tags WHERE note_id = ?1"));
     tags->bind(1, id);
     QN_CHECK(tags->run());
@@ -591,9 +571,7 @@ class ChunkedReader {
 }  // namespace
 
 Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) {
-    ++writes_;
-    kept_list_.clear();
-    kept_list_version_.clear();
+    note_write();
     std::error_code ec;
     fs::create_directories(notes_dir, ec);
     if (ec) return Error::io(os_error_text(ec.value()));

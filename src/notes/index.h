@@ -105,6 +105,8 @@ class NoteIndex {
     static constexpr size_t kTagsPerInsert = 8;
     Result<Statement*> tag_insert(size_t rows);
     std::unique_ptr<Statement> tag_inserts_[kTagsPerInsert];
+    // Counts a write: a new version, and the kept list goes.
+    void note_write();
     std::string version_prefix_;
     uint64_t writes_ = 0;
     std::string kept_list_version_, kept_list_;

@@ -118,13 +118,19 @@ struct SummaryView {
     int64_t position = 0;
 };
 // Appends one record's JSON object; `write_tags(out)` appends the tags' strings, separated
-// by commas, between the array's brackets.
+// by commas, between the array's brackets. `plain` says that every text is ASCII a JSON
+// string holds as it is (see is_plain_json_ascii), so texts are copied without escaping.
 template <class WriteTags>
-void append_summary_json(std::string& out, const SummaryView& s, WriteTags&& write_tags) {
+void append_summary_json(std::string& out, const SummaryView& s, WriteTags&& write_tags,
+                         bool plain = false) {
     using namespace std::string_view_literals;
     auto text = [&](std::string_view before, std::string_view value) {
         out.append(before);
-        append_json_string_content(out, value);
+        if (plain) {
+            out.append(value);
+        } else {
+            append_json_string_content(out, value);
+        }
     };
     text("{\"id\":\""sv, s.id);
     text("\",\"title\":\""sv, s.title);

@@ -1,7 +1,6 @@
 #include "notes/row_set.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -145,75 +144,6 @@ bool RowSet::is_plain(const Row& row) {
            plain;
 }
 
-namespace {
-
-// Copies of a few bytes, inlined: most texts of a record are short, and a call to the
-// general copy per piece would cost more than the copying.
-inline char* put(char* p, std::string_view s) {
-    const size_t n = s.size();
-    const char* src = s.data();
-    if (n >= 16) {
-        std::memcpy(p, src, n);
-    } else if (n >= 8) {
-        std::memcpy(p, src, 8);
-        std::memcpy(p + n - 8, src + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(p, src, 4);
-        std::memcpy(p + n - 4, src + n - 4, 4);
-    } else {
-        for (size_t i = 0; i < n; ++i) p[i] = src[i];
-    }
-    return p + n;
-}
-
-template <size_t N>
-inline char* put(char* p, const char (&literal)[N]) {
-    std::memcpy(p, literal, N - 1);
-    return p + N - 1;
-}
-
-}  // namespace
-
-void RowSet::append_plain(std::string& out, const Row& row) {
-    // The same record append_summary_json writes: for plain texts nothing is escaped and
-    // the tags' JSON is the stored tags_json itself.
-    char number[24];
-    const std::string_view position(
-        number, static_cast<size_t>(std::to_chars(number, number + sizeof number, row.position).ptr -
-                                    number));
-    constexpr size_t kKeys = 200;  // every key and quote below, with room to spare
-    const size_t at = out.size();
-    out.resize(at + kKeys + row.end[kTextCount - 1] + position.size());
-    char* p = out.data() + at;
-    p = put(p, "{\"id\":\"");
-    p = put(p, text(row, kId));
-    p = put(p, "\",\"title\":\"");
-    p = put(p, text(row, kTitle));
-    p = put(p, "\",\"subject\":\"");
-    p = put(p, text(row, kSubject));
-    p = put(p, "\",\"tags\":");
-    p = put(p, text(row, kTags));
-    p = put(p, ",\"kind\":\"");
-    p = put(p, text(row, kKind));
-    p = put(p, "\",\"folder\":\"");
-    p = put(p, text(row, kFolder));
-    p = put(p, "\",\"language\":\"");
-    p = put(p, text(row, kLanguage));
-    p = put(p, "\",\"font\":\"");
-    p = put(p, text(row, kFont));
-    p = row.favorite ? put(p, "\",\"favorite\":true") : put(p, "\",\"favorite\":false");
-    p = row.pinned ? put(p, ",\"pinned\":true,\"position\":") : put(p, ",\"pinned\":false,\"position\":");
-    p = put(p, position);
-    p = put(p, ",\"createdAt\":\"");
-    p = put(p, text(row, kCreated));
-    p = put(p, "\",\"updatedAt\":\"");
-    p = put(p, text(row, kUpdated));
-    p = put(p, "\",\"path\":\"");
-    p = put(p, text(row, kPath));
-    p = put(p, "\"}");
-    out.resize(static_cast<size_t>(p - out.data()));
-}
-
 char* RowSet::reserve(size_t size) {
     if (size > free_size_) {
         // A small first block for the usual short answers, large ones in huge pages after.
@@ -309,10 +239,6 @@ std::string RowSet::json() const {
         const Row& row = rows_[order_[n]];
         if (!first) out += ',';
         first = false;
-        if (row.plain) {
-            append_plain(out, row);
-            continue;
-        }
         SummaryView view;
         view.id = text(row, kId);
         view.title = text(row, kTitle);
@@ -327,6 +253,13 @@ std::string RowSet::json() const {
         view.favorite = row.favorite;
         view.pinned = row.pinned;
         view.position = row.position;
+        if (row.plain) {
+            // The stored tags_json is then the tags' JSON itself.
+            const std::string_view tags = text(row, kTags);
+            append_summary_json(
+                out, view, [&](std::string& o) { o.append(tags.substr(1, tags.size() - 2)); }, true);
+            continue;
+        }
         append_summary_json(out, view, [&](std::string& o) {
             bool first_tag = true;
             for_each_tag(text(row, kTags), [&](std::string_view tag) {

@@ -48,8 +48,6 @@ class RowSet {
     };
     static std::string_view text(const Row& row, Text column);
     static bool is_plain(const Row& row);
-    // Appends a plain row's record: its texts copied between the fixed keys.
-    static void append_plain(std::string& out, const Row& row);
     // Room for `size` bytes of texts, contiguous.
     char* reserve(size_t size);
     void sort();

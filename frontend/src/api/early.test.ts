@@ -4,13 +4,13 @@ import { EARLY_CALLS_GLOBAL, invokeCommandResponse, readAnswerBytes, takeEarlyCa
 
 type Seen = { url: string; init: RequestInit }[];
 
-function mockFetch(respond: (url: string) => Response): Seen {
+function mockFetch(respond: (url: string, init: RequestInit) => Response): Seen {
   const seen: Seen = [];
   vi.stubGlobal(
     "fetch",
     vi.fn(async (url: string, init: RequestInit) => {
       seen.push({ url, init });
-      return respond(url);
+      return respond(url, init);
     }),
   );
   return seen;
@@ -74,11 +74,8 @@ describe("listNotesShared with a versioned host", () => {
   it("sends the version it holds and keeps its list when the host says it is current", async () => {
     let version = "v1";
     let body = '[{"id":"x"}]';
-    const seen = mockFetch(() => new Response(body, { headers: { "X-Quillnest-Version": version } }));
-    const host = vi.mocked(fetch);
-    host.mockImplementation(async (url, init) => {
-      seen.push({ url: String(url), init: init ?? {} });
-      const known = new Headers(init?.headers).get("X-Quillnest-Known-Version");
+    const seen = mockFetch((_url, init) => {
+      const known = new Headers(init.headers).get("X-Quillnest-Known-Version");
       if (known === version) return new Response(null, { status: 204, headers: { "X-Quillnest-Version": version } });
       return new Response(body, { headers: { "X-Quillnest-Version": version } });
     });

@@ -30,6 +30,7 @@ import { NoteCard, type CardActions } from "./NoteCard";
 import { NotebookDialog } from "./NotebookDialog";
 import { baseList, deleteManyRequest, deleteOneRequest, groupsOf, indexLibrary, nextGrouping, plural, totalsOf, visibleList, type Grouping } from "./derive";
 import { BackIcon, CloseIcon, GridIcon, PlusIcon, RefreshIcon, SearchIcon, StarIcon, SubjectIcon, TagIcon, TrashIcon } from "./icons";
+import { MenuItem } from "./MenuItem";
 
 export interface HomeProps {
   onOpenNote: (id: string, folderId: string | null) => void;
@@ -694,24 +695,5 @@ function EmptyText({ text }: { text: string }) {
       <img src="img/QuillNest-dark.svg" alt="" className="hidden h-12 w-12 opacity-40 grayscale dark:block" />
       <p className="text-sm text-slate-500 dark:text-slate-400">{text}</p>
     </div>
-  );
-}
-
-export function MenuItem({ children, onClick, icon, danger }: { children: React.ReactNode; onClick: () => void; icon?: React.ReactNode; danger?: boolean }) {
-  return (
-    <button
-      type="button"
-      role="menuitem"
-      onClick={(event) => {
-        event.stopPropagation();
-        onClick();
-      }}
-      className={`flex w-full items-center gap-2 px-3 py-1.5 text-left ${
-        danger ? "text-red-600 hover:bg-red-50 dark:text-red-400 dark:hover:bg-red-950/50" : "text-slate-700 hover:bg-slate-100 dark:text-slate-200 dark:hover:bg-slate-800"
-      }`}
-    >
-      {icon}
-      {children}
-    </button>
   );
 }

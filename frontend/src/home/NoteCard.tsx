@@ -5,6 +5,7 @@ import { memo } from "react";
 import { formatDateTime, isNotebook, type NoteSummary } from "../api";
 import { plural, tagChip } from "./derive";
 import { DotsIcon, EditIcon, NotebookIcon, StarIcon, TrashIcon } from "./icons";
+import { MenuItem } from "./MenuItem";
 
 /** What a card asks Home to do with its record. */
 export interface CardActions {
@@ -107,38 +108,19 @@ export const NoteCard = memo(function NoteCard({ item, notebook, pageCount, sele
           className={`absolute top-12 right-2 z-50 w-44 overflow-hidden rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900`}
           data-testid="card-menu"
         >
-          <CardMenuItem onClick={() => actions.favorite(item)} icon={<StarIcon className="h-4 w-4 text-amber-500" />}>
+          <MenuItem onClick={() => actions.favorite(item)} icon={<StarIcon className="h-4 w-4 text-amber-500" />}>
             {item.favorite ? "Unfavorite" : "Favorite"}
-          </CardMenuItem>
+          </MenuItem>
           {folder && (
-            <CardMenuItem onClick={() => actions.edit(item)} icon={<EditIcon className="h-4 w-4" />}>
+            <MenuItem onClick={() => actions.edit(item)} icon={<EditIcon className="h-4 w-4" />}>
               Edit notebook
-            </CardMenuItem>
+            </MenuItem>
           )}
-          <CardMenuItem danger onClick={() => actions.delete(item)} icon={<TrashIcon className="h-4 w-4" />}>
+          <MenuItem danger onClick={() => actions.delete(item)} icon={<TrashIcon className="h-4 w-4" />}>
             Delete
-          </CardMenuItem>
+          </MenuItem>
         </div>
       )}
     </div>
   );
 });
-
-function CardMenuItem({ children, onClick, icon, danger }: { children: React.ReactNode; onClick: () => void; icon: React.ReactNode; danger?: boolean }) {
-  return (
-    <button
-      type="button"
-      role="menuitem"
-      onClick={(event) => {
-        event.stopPropagation();
-        onClick();
-      }}
-      className={`flex w-full items-center gap-2 px-3 py-1.5 text-left ${
-        danger ? "text-red-600 hover:bg-red-50 dark:text-red-400 dark:hover:bg-red-950/50" : "text-slate-700 hover:bg-slate-100 dark:text-slate-200 dark:hover:bg-slate-800"
-      }`}
-    >
-      {icon}
-      {children}
-    </button>
-  );
-}
