@@ -174,6 +174,11 @@ void bench_search(BigIndex& big) {
         std::string q = bench::vocabulary_word(i * 7 % vocab).substr(0, 4);
         std::string tag = bench::vocabulary_word(i * 11 % vocab);
         std::string subject = bench::vocabulary_word(i * 13 % vocab);
+        // A write first, as a user saves between searches: answers must follow it.
+        must(big.app->db.with_index([&](notes::NoteIndex& index) {
+            return index.upsert(notes::summary_of(big.notes[i]));
+        }),
+             "touch");
         ours_text.push_back(time_ms([&] {
             auto text = must(notes::search_notes_json(*big.app, q, {}, {}), "search");
         }));

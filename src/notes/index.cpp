@@ -14,6 +14,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "notes/note_mirror.h"
 #include "util/atomic_file.h"
 #include "util/ids.h"
 #include "util/json.h"
@@ -268,21 +269,28 @@ std::string join(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
-// "The note has a tag that …" is asked in one of two equivalent forms. Membership in the
-// set of notes with such a tag lets SQLite build the set once per query (exact tags come
-// straight from the tag index); a correlated EXISTS probes note_tags per row and is cheaper
-// once other filters have narrowed the rows. Both select exactly the same notes.
-constexpr const char* kTagSubquery =
-    "(notes.id IN (SELECT nt.note_id FROM note_tags nt WHERE nt.tag_lower = ?))";
-constexpr const char* kTagLikeSet =
-    "(notes.id IN (SELECT nt.note_id FROM note_tags nt WHERE nt.tag_lower LIKE ? ESCAPE '\\'))";
-constexpr const char* kTagLikeSubquery =
-    "EXISTS (SELECT 1 FROM note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower LIKE ? "
-    "ESCAPE '\\')";
-
 }  // namespace
 
-NoteIndex::NoteIndex(Database db) : db_(std::move(db)), version_prefix_(new_uuid_v4().substr(0, 8)) {}
+NoteIndex::NoteIndex(Database db)
+    : db_(std::move(db)),
+      mirror_(std::make_unique<NoteMirror>()),
+      version_prefix_(new_uuid_v4().substr(0, 8)) {
+    // A rolled-back transaction may take back rows the mirror already has.
+    if (db_.handle()) {
+        sqlite3_rollback_hook(
+            db_.handle(), [](void* mirror) { static_cast<NoteMirror*>(mirror)->drop(); },
+            mirror_.get());
+    }
+}
+
+NoteIndex::NoteIndex(NoteIndex&&) noexcept = default;
+
+NoteIndex& NoteIndex::operator=(NoteIndex&&) noexcept = default;
+
+NoteIndex::~NoteIndex() {
+    // The mirror goes before the connection closes.
+    if (db_.handle()) sqlite3_rollback_hook(db_.handle(), nullptr, nullptr);
+}
 
 std::string NoteIndex::version() const {
     return version_prefix_ + "-" + std::to_string(writes_);
@@ -389,26 +397,29 @@ Status NoteIndex::upsert_row(const NoteSummary& row, bool clear_tags) {
     QN_CHECK(begin->run());
     Status s = write_row(row, clear_tags);
     if (!s) {
+        mirror_->drop();
         (void)db_.exec("ROLLBACK TO upsert_note");
         (void)db_.exec("RELEASE upsert_note");
         return s;
     }
     QN_TRY(Statement * release, fixed(kRelease));
-    return release->run();
+    Status released = release->run();
+    if (!released) mirror_->drop();
+    return released;
 }
 
 Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
+    const int64_t before = sqlite3_total_changes64(db_.handle());
     // Every text bound below outlives the statement's run, so none is copied.
-    const std::string title_lower = unicode_lower(row.title);
-    const std::string subject_lower = unicode_lower(row.subject);
+    const LowerForms lower = LowerForms::of(row);
     const std::string tags_json = tags_to_json(row.tags);
     QN_TRY(Statement * up, fixed(kUpsert));
     up->bind_static(1, row.id)
         .bind_static(2, row.path)
         .bind_static(3, row.title)
-        .bind_static(4, title_lower)
+        .bind_static(4, lower.title)
         .bind_static(5, row.subject)
-        .bind_static(6, subject_lower)
+        .bind_static(6, lower.subject)
         .bind_static(7, tags_json)
         .bind_static(8, row.language)
         .bind_static(9, row.font)
@@ -427,35 +438,44 @@ Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
     }
     // The tag rows, in order, a few to a statement: one row per statement would cost a
     // statement run per tag.
-    std::vector<std::pair<std::string, std::string>> tags;  // trimmed, lower-cased
-    tags.reserve(row.tags.size());
+    std::vector<std::string> tags;  // trimmed, in the order of `lower.tags`
+    tags.reserve(lower.tags.size());
     for (const auto& raw : row.tags) {
         std::string tag = trim(raw);
-        if (tag.empty()) continue;
-        std::string lower = unicode_lower(tag);
-        tags.emplace_back(std::move(tag), std::move(lower));
+        if (!tag.empty()) tags.push_back(std::move(tag));
     }
     for (size_t from = 0; from < tags.size(); from += kTagsPerInsert) {
         const size_t n = std::min(kTagsPerInsert, tags.size() - from);
         QN_TRY(Statement * ins, tag_insert(n));
         ins->bind_static(1, row.id);
         for (size_t i = 0; i < n; ++i) {
-            ins->bind_static(static_cast<int>(2 + 2 * i), tags[from + i].first)
-                .bind_static(static_cast<int>(3 + 2 * i), tags[from + i].second);
+            ins->bind_static(static_cast<int>(2 + 2 * i), tags[from + i])
+                .bind_static(static_cast<int>(3 + 2 * i), lower.tags[from + i]);
         }
         QN_CHECK(ins->run());
     }
+    mirror_->put(row, tags_json, lower, before, sqlite3_total_changes64(db_.handle()));
     return {};
 }
 
 Status NoteIndex::remove(std::string_view id) {
     note_write();
+    const int64_t before = sqlite3_total_changes64(db_.handle());
     QN_TRY(Statement * tags, prepared("DELETE FROM note_tags WHERE note_id = ?1"));
     tags->bind(1, id);
-    QN_CHECK(tags->run());
+    if (Status s = tags->run(); !s) {
+        mirror_->drop();
+        return s;
+    }
     QN_TRY(Statement * note, prepared("DELETE FROM notes WHERE id = ?1"));
     note->bind(1, id);
-    return note->run();
+    Status removed = note->run();
+    if (removed) {
+        mirror_->erase(id, before, sqlite3_total_changes64(db_.handle()));
+    } else {
+        mirror_->drop();
+    }
+    return removed;
 }
 
 Result<std::optional<std::string>> NoteIndex::lookup_path(std::string_view id) {
@@ -572,6 +592,8 @@ class ChunkedReader {
 
 Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) {
     note_write();
+    // Every row is written anew; the mirror is read back from the table when next needed.
+    mirror_->drop();
     std::error_code ec;
     fs::create_directories(notes_dir, ec);
     if (ec) return Error::io(os_error_text(ec.value()));
@@ -668,7 +690,6 @@ Result<std::vector<NoteSummary>> NoteIndex::search(std::string_view text,
 
 Result<RowSet> NoteIndex::search_rows(std::string_view text, const std::vector<std::string>& tags,
                                       const std::vector<std::string>& subjects) {
-    std::string q = unicode_lower(trim(text));
     auto clean = [](const std::vector<std::string>& in) {
         std::vector<std::string> out;
         for (const auto& v : in) {
@@ -677,55 +698,16 @@ Result<RowSet> NoteIndex::search_rows(std::string_view text, const std::vector<s
         }
         return out;
     };
-    std::vector<std::string> ts = clean(tags), ss = clean(subjects);
-
-    std::vector<std::string> terms;
-    std::vector<std::string> params;
-    if (!q.empty()) {
-        terms.push_back("(CASE WHEN title_lower = ? THEN 4 ELSE 0 END)");
-        terms.push_back("(CASE WHEN subject_lower = ? THEN 2 ELSE 0 END)");
-        terms.push_back(join({"(CASE WHEN ", kTagSubquery, " THEN 2 ELSE 0 END)"}));
-        params.insert(params.end(), {q, q, q});
-    }
-    for (const auto& s : ss) {
-        terms.push_back("(CASE WHEN subject_lower = ? THEN 3 ELSE 0 END)");
-        params.push_back(s);
-    }
-    for (const auto& t : ts) {
-        terms.push_back(join({"(CASE WHEN ", kTagSubquery, " THEN 3 ELSE 0 END)"}));
-        params.push_back(t);
-    }
-    std::string rel;
-    for (size_t i = 0; i < terms.size(); ++i) {
-        if (i) rel += " + ";
-        rel += terms[i];
-    }
-    if (rel.empty()) rel = "0";
-
-    std::string sql = join({"SELECT ", kRowColumns, ", ", rel, " AS rel FROM notes WHERE 1=1"});
-    if (!q.empty()) {
-        sql +=
-            join({" AND (title_lower LIKE ? ESCAPE '\\' OR subject_lower LIKE ? ESCAPE '\\' OR ",
-                  ts.empty() && ss.empty() ? kTagLikeSet : kTagLikeSubquery, ")"});
-        std::string p = "%" + escape_like(q) + "%";
-        params.insert(params.end(), {p, p, p});
-    }
-    for (const auto& s : ss) {
-        sql += " AND subject_lower LIKE ? ESCAPE '\\'";
-        params.push_back("%" + escape_like(s) + "%");
-    }
-    for (const auto& t : ts) {
-        sql += join({" AND ", kTagLikeSubquery});
-        params.push_back("%" + escape_like(t) + "%");
-    }
-    // The order is "rel DESC, updated_at DESC, title COLLATE NOCASE ASC" with any term and
-    // "favorite DESC, updated_at DESC, title COLLATE NOCASE ASC" without; the rows are
-    // sorted in memory, which costs a fraction of SQLite sorting whole rows.
-    const bool ranked = !q.empty() || !ts.empty() || !ss.empty();
-
-    QN_TRY(Statement * stmt, prepared(sql));
-    for (size_t i = 0; i < params.size(); ++i) stmt->bind_static(static_cast<int>(i + 1), params[i]);
-    return RowSet::read(*stmt, ranked ? RowSet::Order::ByRelevance : RowSet::Order::FavoritesFirst);
+    SearchTerms terms{unicode_lower(trim(text)), clean(tags), clean(subjects)};
+    // The notes whose title, subject or one tag contains the text (all lower-cased) and
+    // that have, for each subject and each tag asked for, a subject or a tag containing it.
+    // Exact matches rank: the title equal to the text earns 4, the subject or a tag equal
+    // to it 2 each, each subject or tag asked for that matches exactly 3. Ranked answers
+    // are ordered by those points, then newest first, then title ignoring case; the plain
+    // list puts favorites first instead of points. The rows are matched in memory.
+    QN_TRY(NoteMirror::State now, NoteMirror::state_of(db_));
+    if (!mirror_->current(now)) QN_CHECK(mirror_->load(db_));
+    return mirror_->search(terms);
 }
 
 Result<std::vector<std::string>> NoteIndex::subjects() {

@@ -24,6 +24,8 @@
 
 namespace qn::notes {
 
+class NoteMirror;
+
 // The index row of a note: its fields, the absolute path of its file and both
 // timestamps normalised (see normalize_timestamp).
 NoteSummary summary_of(const Note& note);
@@ -43,8 +45,9 @@ class NoteIndex {
   public:
     // Wraps an open connection as it is (no pragmas, no schema).
     explicit NoteIndex(Database db);
-    NoteIndex(NoteIndex&&) noexcept = default;
-    NoteIndex& operator=(NoteIndex&&) noexcept = default;
+    NoteIndex(NoteIndex&&) noexcept;
+    NoteIndex& operator=(NoteIndex&&) noexcept;
+    ~NoteIndex();
 
     // Opens or creates the database file with a busy time-out of 5000 ms, WAL journal and
     // foreign keys, then applies the schema and its migrations.
@@ -99,6 +102,9 @@ class NoteIndex {
     Status write_row(const NoteSummary& row, bool clear_tags);
 
     Database db_;
+    // After the connection: a connection replaced by a move closes while the mirror its
+    // rollback hook points to still exists.
+    std::unique_ptr<NoteMirror> mirror_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
     std::unique_ptr<Statement> fixed_[kFixedCount];
     // Inserts of 1 to kTagsPerInsert tag rows of one note, prepared when first needed.

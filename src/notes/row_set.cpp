@@ -89,6 +89,10 @@ void for_each_tag(std::string_view text, F&& fn) {
 
 }  // namespace
 
+void for_each_json_tag(std::string_view tags_json, const std::function<void(std::string_view)>& fn) {
+    for_each_tag(tags_json, fn);
+}
+
 Result<RowSet> RowSet::read(Statement& stmt, Order order) {
     RowSet set;
     for (;;) {
@@ -120,13 +124,27 @@ Result<RowSet> RowSet::read(Statement& stmt, Order order) {
         set.rows_.push_back(row);
     }
     (void)stmt.reset();
-    if (order == Order::AsQueried) {
-        set.order_.resize(set.rows_.size());
-        for (uint32_t i = 0; i < set.order_.size(); ++i) set.order_[i] = i;
-    } else {
-        set.sort();
-    }
+    set.arrange(order);
     return set;
+}
+
+RowSet RowSet::of(std::vector<Row> rows, std::vector<std::shared_ptr<const void>> owners,
+                  Order order) {
+    RowSet set;
+    set.rows_ = std::move(rows);
+    set.owners_ = std::move(owners);
+    for (const Row& row : set.rows_) set.text_bytes_ += row.end[kTextCount - 1];
+    set.arrange(order);
+    return set;
+}
+
+void RowSet::arrange(Order order) {
+    if (order == Order::AsQueried) {
+        order_.resize(rows_.size());
+        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    } else {
+        sort();
+    }
 }
 
 std::string_view RowSet::text(const Row& row, Text column) {

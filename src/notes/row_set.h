@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@
 
 namespace qn::notes {
 
+// Calls `fn` with each tag of a `tags_json` text: a JSON array of strings, otherwise no tags.
+void for_each_json_tag(std::string_view tags_json, const std::function<void(std::string_view)>& fn);
+
 class RowSet {
   public:
     // How rows are ordered: by `rel` (search) or `favorite` (the plain list) first, both
@@ -23,18 +27,7 @@ class RowSet {
     // the statement gave them.
     enum class Order { ByRelevance, FavoritesFirst, AsQueried };
 
-    // Reads every row of `stmt`, whose columns are the index row's fourteen in their
-    // order, then `rel` for ByRelevance. Resets the statement.
-    static Result<RowSet> read(Statement& stmt, Order order);
-
-    size_t size() const { return order_.size(); }
-    // The rows, in order, as records.
-    std::vector<NoteSummary> summaries() const;
-    // The rows, in order, as the JSON array of records.
-    std::string json() const;
-
-  private:
-    // The text columns of a row, in the buffer in this order.
+    // The text columns of a row, back to back in this order.
     enum Text { kId, kPath, kTitle, kSubject, kTags, kLanguage, kFont, kCreated, kUpdated,
                 kKind, kFolder, kTextCount };
     struct Row {
@@ -47,10 +40,29 @@ class RowSet {
         bool plain = false;  // every text ASCII that JSON holds as it is
     };
     static std::string_view text(const Row& row, Text column);
+    // Whether every text of a row is ASCII that JSON holds as it is (tags in the index's
+    // own compact form).
     static bool is_plain(const Row& row);
+
+    // Reads every row of `stmt`, whose columns are the index row's fourteen in their
+    // order, then `rel` for ByRelevance. Resets the statement.
+    static Result<RowSet> read(Statement& stmt, Order order);
+    // Rows whose texts live elsewhere, kept alive by `owners`, in the given order (their
+    // first keys already set).
+    static RowSet of(std::vector<Row> rows, std::vector<std::shared_ptr<const void>> owners,
+                     Order order);
+
+    size_t size() const { return order_.size(); }
+    // The rows, in order, as records.
+    std::vector<NoteSummary> summaries() const;
+    // The rows, in order, as the JSON array of records.
+    std::string json() const;
+
+  private:
     // Room for `size` bytes of texts, contiguous.
     char* reserve(size_t size);
     void sort();
+    void arrange(Order order);
 
     std::vector<HugeBlock> blocks_;
     char* free_ = nullptr;  // unused room at the end of the last block
@@ -58,6 +70,7 @@ class RowSet {
     size_t text_bytes_ = 0;
     std::vector<Row> rows_;
     std::vector<uint32_t> order_;
+    std::vector<std::shared_ptr<const void>> owners_;
 };
 
 }  // namespace qn::notes
