@@ -179,9 +179,8 @@ void bench_search(BigIndex& big) {
             return index.upsert(notes::summary_of(big.notes[i]));
         }),
              "touch");
-        ours_text.push_back(time_ms([&] {
-            auto text = must(notes::search_notes_json(*big.app, q, {}, {}), "search");
-        }));
+        ours_text.push_back(time_ms(
+            [&] { auto text = must(notes::search_notes_json(*big.app, q, {}, {}), "search"); }));
         anchor_text.push_back(time_ms([&] {
             (void)big.app->db.with([&](Database&) -> Status {
                 bare_text.bind(1, "%" + q + "%");

@@ -638,8 +638,7 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
             Status up = write_row(row, repeated);
             if (!up) {
                 (void)remove(row.id);
-                err << "Skipping " << row.path << ": index error: " << up.error().message()
-                    << '\n';
+                err << "Skipping " << row.path << ": index error: " << up.error().message() << '\n';
                 return;
             }
             ++count;
@@ -661,11 +660,11 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
                 o = FileOutcome{};
             }
         }
-        QN_CHECK(db_.exec(
-            "CREATE INDEX IF NOT EXISTS idx_note_tags_lower ON note_tags(tag_lower);"
-            "CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);"
-            "CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);"
-            "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);"));
+        QN_CHECK(
+            db_.exec("CREATE INDEX IF NOT EXISTS idx_note_tags_lower ON note_tags(tag_lower);"
+                     "CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);"
+                     "CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);"
+                     "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);"));
         for (const NoteSummary& row : repeats) write(row, true);
         return {};
     });

@@ -98,7 +98,7 @@ class NoteMirror {
     // order, so a search reads them front to back: the number of forms, where each one
     // ends, then their bytes (title, subject, each tag).
     std::vector<char> keys_;
-    size_t dead_keys_ = 0;  // bytes of records no row uses any more
+    size_t dead_keys_ = 0;                                  // bytes of records no row uses any more
     std::unordered_map<std::string_view, size_t> slot_of_;  // id → slot; ids live in the entries
 };
 

@@ -89,7 +89,8 @@ void for_each_tag(std::string_view text, F&& fn) {
 
 }  // namespace
 
-void for_each_json_tag(std::string_view tags_json, const std::function<void(std::string_view)>& fn) {
+void for_each_json_tag(std::string_view tags_json,
+                       const std::function<void(std::string_view)>& fn) {
     for_each_tag(tags_json, fn);
 }
 
@@ -157,8 +158,9 @@ bool RowSet::is_plain(const Row& row) {
         if (t != kTags && !is_plain_json_ascii(text(row, static_cast<Text>(t)))) return false;
     }
     bool plain = true;
-    return scan_plain_tags(text(row, kTags),
-                           [&](std::string_view tag) { plain = plain && is_plain_json_ascii(tag); }) &&
+    return scan_plain_tags(
+               text(row, kTags),
+               [&](std::string_view tag) { plain = plain && is_plain_json_ascii(tag); }) &&
            plain;
 }
 
@@ -275,7 +277,8 @@ std::string RowSet::json() const {
             // The stored tags_json is then the tags' JSON itself.
             const std::string_view tags = text(row, kTags);
             append_summary_json(
-                out, view, [&](std::string& o) { o.append(tags.substr(1, tags.size() - 2)); }, true);
+                out, view, [&](std::string& o) { o.append(tags.substr(1, tags.size() - 2)); },
+                true);
             continue;
         }
         append_summary_json(out, view, [&](std::string& o) {

@@ -28,13 +28,25 @@ class RowSet {
     enum class Order { ByRelevance, FavoritesFirst, AsQueried };
 
     // The text columns of a row, back to back in this order.
-    enum Text { kId, kPath, kTitle, kSubject, kTags, kLanguage, kFont, kCreated, kUpdated,
-                kKind, kFolder, kTextCount };
+    enum Text {
+        kId,
+        kPath,
+        kTitle,
+        kSubject,
+        kTags,
+        kLanguage,
+        kFont,
+        kCreated,
+        kUpdated,
+        kKind,
+        kFolder,
+        kTextCount
+    };
     struct Row {
         const char* start = nullptr;    // the first text
         uint32_t end[kTextCount] = {};  // end of each text, from `start`
         int64_t position = 0;
-        int64_t first_key = 0;          // rel or favorite
+        int64_t first_key = 0;  // rel or favorite
         bool favorite = false;
         bool pinned = false;
         bool plain = false;  // every text ASCII that JSON holds as it is

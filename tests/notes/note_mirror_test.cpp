@@ -22,7 +22,9 @@ std::string folded(std::string s) {
     return s;
 }
 
-std::string like(std::string_view v) { return "%" + escape_like(v) + "%"; }
+std::string like(std::string_view v) {
+    return "%" + escape_like(v) + "%";
+}
 
 struct Answer {
     std::vector<Key> keys;         // in order
@@ -81,7 +83,8 @@ class NoteMirrorTest : public ::testing::Test {
         const std::string first = ranked ? "rel" : "favorite";
         auto st = index_.db().prepare("SELECT " + (ranked ? rel : "0") +
                                       " AS rel, favorite, updated_at, title, id FROM notes "
-                                      "WHERE 1=1" + where + " ORDER BY " + first +
+                                      "WHERE 1=1" +
+                                      where + " ORDER BY " + first +
                                       " DESC, updated_at DESC, title COLLATE NOCASE ASC");
         EXPECT_TRUE(st.ok()) << st.error().message();
         params.insert(params.end(), filters.begin(), filters.end());
@@ -119,21 +122,22 @@ class NoteMirrorTest : public ::testing::Test {
     }
 
     void fill(std::mt19937& rng, int count, int first_id = 0) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(index_.upsert(random_row(rng, first_id + i)).ok());
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(index_.upsert(random_row(rng, first_id + i)).ok());
     }
 
     NoteSummary random_row(std::mt19937& rng, int n) {
         static const std::vector<std::string> titles = {
-            "Plan", "plan", "Planning", "Old plan", "50% done", "a_b", "ab", "Été", "été 2024",
-            "PLAN B", "", "x\"y", "tab\there", "Straße"};
-        static const std::vector<std::string> subjects = {"", "Biology", "biology", "Plan",
-                                                          "Bio_logy", "Étude", "100%"};
-        static const std::vector<std::string> tags = {
-            "work", "Work", " home ", "homework", "", "   ", "plan", "50%", "a_b", "Été", "x\"y",
-            "b"};
-        static const std::vector<std::string> stamps = {
-            "2024-01-01T00:00:00Z", "2024-01-01T00:00:01Z", "2023-12-31T23:59:59Z", "yesterday",
-            ""};
+            "Plan", "plan",     "Planning", "Old plan", "50% done", "a_b",       "ab",
+            "Été",  "été 2024", "PLAN B",   "",         "x\"y",     "tab\there", "Straße"};
+        static const std::vector<std::string> subjects = {"",         "Biology", "biology", "Plan",
+                                                          "Bio_logy", "Étude",   "100%"};
+        static const std::vector<std::string> tags = {"work", "Work", " home ", "homework",
+                                                      "",     "   ",  "plan",   "50%",
+                                                      "a_b",  "Été",  "x\"y",   "b"};
+        static const std::vector<std::string> stamps = {"2024-01-01T00:00:00Z",
+                                                        "2024-01-01T00:00:01Z",
+                                                        "2023-12-31T23:59:59Z", "yesterday", ""};
         NoteSummary s;
         s.id = "n" + std::to_string(n);
         s.path = "/notes/" + s.id + ".md";
@@ -151,12 +155,12 @@ class NoteMirrorTest : public ::testing::Test {
     // Queries that exercise substrings, exact matches, wildcards taken literally, case and
     // blanks, and every mix of text, tags and subjects.
     void expect_all_same() {
-        const std::vector<std::string> texts = {"", "plan", " PLAN ", "%", "_", "a_b", "é", "ÉTÉ",
-                                                "b", "work", "x\"", "zzz"};
-        const std::vector<std::vector<std::string>> tag_sets = {{}, {"work"}, {"WORK", " home "},
-                                                                {"%"}, {"", "  "}};
-        const std::vector<std::vector<std::string>> subject_sets = {{}, {"bio"}, {"Biology"},
-                                                                    {"_"}};
+        const std::vector<std::string> texts = {"",  "plan", " PLAN ", "%",    "_",   "a_b",
+                                                "é", "ÉTÉ",  "b",      "work", "x\"", "zzz"};
+        const std::vector<std::vector<std::string>> tag_sets = {
+            {}, {"work"}, {"WORK", " home "}, {"%"}, {"", "  "}};
+        const std::vector<std::vector<std::string>> subject_sets = {
+            {}, {"bio"}, {"Biology"}, {"_"}};
         for (const auto& t : texts) {
             for (const auto& tags : tag_sets) {
                 for (const auto& subjects : subject_sets) expect_same(t, tags, subjects);
