@@ -1,6 +1,8 @@
 // SQLite connection and statement wrappers.
 #include "util/sqlite.h"
 
+#include <mutex>
+
 namespace qn {
 
 Statement& Statement::operator=(Statement&& o) noexcept {
@@ -91,6 +93,10 @@ Database::~Database() {
 }
 
 Result<Database> Database::open(const std::filesystem::path& path) {
+    // SQLite's memory statistics take a global mutex around every allocation; nothing here
+    // reads them. This only takes effect before the library's first use in the process.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
