@@ -177,7 +177,7 @@ std::string escape_like(std::string_view text) {
     return out;
 }
 
-NoteSummary summary_of(Frontmatter&& m, const fs::path& path) {
+NoteSummary summary_of(Frontmatter&& m, std::string path) {
     NoteSummary s;
     s.id = std::move(m.id);
     s.title = std::move(m.title);
@@ -192,12 +192,12 @@ NoteSummary summary_of(Frontmatter&& m, const fs::path& path) {
     s.position = m.position;
     s.created_at = normalize_timestamp(m.created_at);
     s.updated_at = normalize_timestamp(m.updated_at);
-    s.path = path_text(path);
+    s.path = std::move(path);
     return s;
 }
 
 NoteSummary summary_of(const Note& note) {
-    return summary_of(Frontmatter(note.meta), note.path);
+    return summary_of(Frontmatter(note.meta), path_text(note.path));
 }
 
 // ---------------------------------------------------------------- schema
@@ -490,25 +490,34 @@ Result<std::optional<std::string>> NoteIndex::lookup_path(std::string_view id) {
 
 namespace {
 
+// Whether a path's extension is exactly `.md`: its file name ends in ".md" after at least
+// one other character, as a file named ".md" has no extension (std::filesystem's rule,
+// without building the path's parts).
+bool has_md_extension(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return name.size() > 3 && name.ends_with(".md");
+}
+
 // What reading one note file gave: its index row, or the line to report instead.
 struct FileOutcome {
     std::optional<NoteSummary> row;
     std::string problem;
 };
 
-FileOutcome read_for_index(const fs::path& path) {
+FileOutcome read_for_index(const std::string& path) {
     FileOutcome out;
-    auto text = read_file(path);
+    auto text = read_file(path.c_str());
     if (!text) {
-        out.problem = "Cannot read " + path.string() + ": " + text.error().detail() + '\n';
+        out.problem = "Cannot read " + path + ": " + text.error().detail() + '\n';
     } else if (!is_valid_utf8(*text)) {
-        out.problem = "Cannot read " + path.string() + ": stream did not contain valid UTF-8\n";
+        out.problem = "Cannot read " + path + ": stream did not contain valid UTF-8\n";
     } else if (auto meta = parse_note_frontmatter(*text); !meta) {
-        out.problem = "Skipping " + path.string() + ": " + meta.error().message() + '\n';
+        out.problem = "Skipping " + path + ": " + meta.error().message() + '\n';
     } else if (trim(meta->id).empty()) {
-        out.problem = "Skipping " + path.string() + ": note has no id.\n";
+        out.problem = "Skipping " + path + ": note has no id.\n";
     } else {
-        out.row = summary_of(std::move(*meta), path);
+        out.row = summary_of(std::move(*meta), utf8_lossy(path));
     }
     return out;
 }
@@ -519,7 +528,7 @@ class ChunkedReader {
   public:
     static constexpr size_t kChunk = 128;
 
-    explicit ChunkedReader(const std::vector<fs::path>& paths)
+    explicit ChunkedReader(const std::vector<std::string>& paths)
         : paths_(paths),
           outcomes_(paths.size()),
           chunks_((paths.size() + kChunk - 1) / kChunk),
@@ -577,7 +586,7 @@ class ChunkedReader {
         return true;
     }
 
-    const std::vector<fs::path>& paths_;
+    const std::vector<std::string>& paths_;
     std::vector<FileOutcome> outcomes_;
     const size_t chunks_;
     std::vector<char> done_;  // under mutex_
@@ -600,15 +609,15 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
 
     // The `.md` files directly inside the folder, in listing order. Nothing in the index
     // has changed yet, so a listing failure leaves it as it was.
-    std::vector<fs::path> paths;
+    std::vector<std::string> paths;
     fs::directory_iterator it(notes_dir, ec);
     if (ec) return Error::io(os_error_text(ec.value()));
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         const fs::directory_entry& entry = *it;
         std::error_code type_ec;
         if (entry.is_directory(type_ec)) continue;
-        if (entry.path().extension() != ".md") continue;
-        paths.push_back(entry.path());
+        if (!has_md_extension(entry.path().native())) continue;
+        paths.push_back(entry.path().native());
     }
     if (ec) return Error::io(os_error_text(ec.value()));
 

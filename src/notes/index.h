@@ -29,8 +29,8 @@ class NoteMirror;
 // The index row of a note: its fields, the absolute path of its file and both
 // timestamps normalised (see normalize_timestamp).
 NoteSummary summary_of(const Note& note);
-// The same from a frontmatter whose texts it takes over, and the file's path.
-NoteSummary summary_of(Frontmatter&& meta, const std::filesystem::path& path);
+// The same from a frontmatter whose texts it takes over, and the file's path as text.
+NoteSummary summary_of(Frontmatter&& meta, std::string path);
 
 // An RFC 3339 date-time (date and time separated by "T", "t" or a blank, optional
 // fraction, "Z" or a numeric offset; surrounding blanks allowed) becomes the same instant

@@ -27,7 +27,9 @@ std::string temp_suffix() {
     return s;
 }
 
-Status fail(int err) { return Error::io(os_error_text(err)); }
+Status fail(int err) {
+    return Error::io(os_error_text(err));
+}
 
 // Writes all of `content` to `fd`; answers the errno of a failed write, or 0.
 int write_all(int fd, std::string_view content) {
@@ -99,7 +101,11 @@ Result<bool> write_new_file(const fs::path& path, std::string_view content) {
 }
 
 Result<std::string> read_file(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return read_file(path.c_str());
+}
+
+Result<std::string> read_file(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Error::io(os_error_text(errno));
     std::string out;
     char buf[65536];

@@ -21,6 +21,8 @@ Result<bool> write_new_file(const std::filesystem::path& path, std::string_view 
 
 // Reads a whole file as bytes. Errors are Io with the system's text. Any thread.
 Result<std::string> read_file(const std::filesystem::path& path);
+// The same for a path given as the system's text.
+Result<std::string> read_file(const char* path);
 
 // The system's text for an errno value ("No such file or directory (os error 2)").
 std::string os_error_text(int err);
