@@ -610,12 +610,12 @@ class Builder {
         const m = INDENT_RUN.exec(first.text!);
         if (m) {
           indent = Math.min(MAX_INDENT, indent + countUnits(m[0]));
-          const rest = first.text!.slice(m[0].length);
+          const rest = narrow(first.text!.slice(m[0].length));
           if (rest) nodes[0] = s.text(rest, first.marks);
           else nodes.shift();
         }
       }
-      nodes = nodes.map((n) => (n.isText && INNER_UNIT.test(n.text!) ? s.text(n.text!.replace(INNER_UNITS, "\t"), n.marks) : n));
+      nodes = nodes.map((n) => (n.isText && INNER_UNIT.test(n.text!) ? s.text(narrow(n.text!.replace(INNER_UNITS, "\t")), n.marks) : n));
     }
     return s.nodes.paragraph.create(indent ? { indent } : null, Fragment.fromArray(nodes));
   }
@@ -625,6 +625,26 @@ const INDENT_RUN = /^(?:\u2003|\u00a0 {1,3}| \u200b \u200b \u200b \u200b)+/;
 const INDENT_UNIT = /\u2003|\u00a0 {1,3}| \u200b \u200b \u200b \u200b/g;
 const INNER_UNIT = /\u00a0 {1,3}| \u200b \u200b \u200b \u200b/;
 const INNER_UNITS = /\u00a0 {1,3}| \u200b \u200b \u200b \u200b/g;
+
+const WIDE_CHAR = /[^\u0000-\u00ff]/;
+
+/** The text as a fresh string when all its characters fit in one byte. A string cut from a
+ *  text that held a wider character (the em space of an indent) may keep the two-byte form of
+ *  its source, and every string joined from it (a line, the whole body when it is written) then
+ *  takes twice the memory. */
+function narrow(text: string): string {
+  if (text.length === 0 || WIDE_CHAR.test(text)) return text;
+  const codes: number[] = [];
+  let out = "";
+  for (let i = 0; i < text.length; i++) {
+    codes.push(text.charCodeAt(i));
+    if (codes.length === 4096) {
+      out += String.fromCharCode.apply(null, codes);
+      codes.length = 0;
+    }
+  }
+  return codes.length ? out + String.fromCharCode.apply(null, codes) : out;
+}
 
 function countUnits(run: string): number {
   return run.match(INDENT_UNIT)?.length ?? 0;

@@ -269,7 +269,7 @@ class Writer {
         if (n.childCount > 0) {
           const indent = Math.max(0, Math.min(8, Number(n.attrs.indent) || 0));
           if (indent) out.push(plain ? "\t".repeat(indent) : "&emsp;".repeat(indent));
-          out.push(this.inline(n, {}));
+          this.paragraphTo(n, out);
           if (plain) out.push(nodes[i + 1]?.type.name === "paragraph" ? "\n" : "\n\n");
           else out.push(nonEmptyPara(nodes[i + 1]) ? "\n" : "\n\n");
           continue;
@@ -501,6 +501,48 @@ class Writer {
         return encodeEdges(cell ? text : escapeLineStart(text));
       }
     }
+    this.fillParts(block, ctx);
+    return this.joinParts(cell);
+  }
+
+  /** A top-level paragraph's text written to the output. When the line needs nothing at its
+   *  start or edges, its pieces go straight to the output instead of being joined first. */
+  paragraphTo(block: PMNode, out: Output): void {
+    if (this.plain || block.childCount === 1) {
+      out.push(this.inline(block, {}));
+      return;
+    }
+    this.fillParts(block, {});
+    if (this.plainLine()) out.pushAll(this.parts, this.np);
+    else out.push(this.joinParts(false));
+  }
+
+  /** Whether the parts make one line that is written as it is: no line break inside, and no
+   *  character at its start that could begin a block or at its edges that would be lost. */
+  private plainLine(): boolean {
+    const parts = this.parts;
+    const n = this.np;
+    let first = -1;
+    let last = -1;
+    for (let k = 0; k < n; k++) {
+      const p = parts[k];
+      if (p.length === 0) continue;
+      if (first < 0) first = k;
+      last = k;
+      if (p.includes("\n")) return false;
+    }
+    if (first < 0) return true;
+    const c = parts[first].charCodeAt(0);
+    if (c === 45 || c === 43 || c === 35 || c === 61 || c === 124 || c === 58 || (c >= 48 && c <= 57) || c === 32 || c === 9) return false;
+    const lastPart = parts[last];
+    const e = lastPart.charCodeAt(lastPart.length - 1);
+    return e !== 32 && e !== 9;
+  }
+
+  /** Fills the parts with the inline content of the block (marks opened and closed, text
+   *  escaped, delimiters resolved). */
+  private fillParts(block: PMNode, ctx: InlineCtx): void {
+    const cell = !!ctx.cell;
     const items = this.items(block);
     const count = items.count;
     const active = this.active;
@@ -540,6 +582,11 @@ class Writer {
     this.na = 0;
 
     if (!plain && this.nd) this.resolveDelims();
+  }
+
+  /** The parts as one text, each line escaped at its start and edges. */
+  private joinParts(cell: boolean): string {
+    const plain = this.plain;
     const parts = this.parts;
     const n = this.np;
     let text: string;
@@ -777,17 +824,36 @@ function emptyPara(n: PMNode | undefined): boolean {
   return !!n && n.type.name === "paragraph" && n.childCount === 0;
 }
 
-/** The text of a whole body, gathered piece by piece and joined once at the end. */
+/** Pieces of output joined into one chunk of text at a time. */
+const CHUNK_PIECES = 4096;
+
+/** The text of a whole body, gathered piece by piece. The pieces are joined a chunk at a time,
+ *  while they are fresh, and the chunks once at the end; the array of pieces keeps its size. */
 class Output {
   private readonly pieces: string[] = [];
+  private n = 0;
+  private readonly chunks: string[] = [];
 
   push(s: string): void {
-    this.pieces.push(s);
+    this.pieces[this.n++] = s;
+    if (this.n === CHUNK_PIECES) this.flush();
+  }
+
+  pushAll(parts: readonly string[], count: number): void {
+    for (let i = 0; i < count; i++) this.push(parts[i]);
+  }
+
+  private flush(): void {
+    const pieces = this.pieces;
+    if (pieces.length !== this.n) pieces.length = this.n;
+    this.chunks.push(pieces.join(""));
+    this.n = 0;
   }
 
   /** The whole text, trailing newlines removed. */
   finish(): string {
-    const text = this.pieces.join("");
+    if (this.n) this.flush();
+    const text = this.chunks.length === 1 ? this.chunks[0] : this.chunks.join("");
     let end = text.length;
     while (end > 0 && text.charCodeAt(end - 1) === 10) end--;
     return end === text.length ? text : text.slice(0, end);
