@@ -156,11 +156,65 @@ class Builder {
   }
 
   make(type: NodeType, attrs: Record<string, unknown> | null, children: PMNode[]): PMNode {
-    const frag = Fragment.fromArray(children);
+    const frag = fragment(children);
     // inline content built here always fits a text block
-    if (type.isTextblock && type !== this.s.nodes.codeBlock) return type.create(attrs, frag);
-    if (type.validContent(frag)) return type.create(attrs, frag);
+    if (type.isTextblock && type !== this.s.nodes.codeBlock) return this.node(type, attrs, frag);
+    if (type.validContent(frag)) return this.node(type, attrs, frag);
     return type.createAndFill(attrs, frag) ?? type.create(attrs, frag);
+  }
+
+  // Within one document, nodes with the same attributes share one attributes object, and text
+  // nodes with the same marks one array of marks: a long body has tens of thousands of nodes,
+  // and a copy of each for every node would only make the document bigger to hold and to walk.
+  private markSets: MarkSetTrie = new Map();
+  private readonly shapes = new Map<string, PMNode>();
+
+  /** Forgets the shared attributes and marks of the last document. */
+  private resetShared(): void {
+    this.markSets = new Map();
+    this.shapes.clear();
+  }
+
+  /** The array of this document for a set of marks (in the order of the schema). */
+  sharedMarks(set: readonly Mark[]): readonly Mark[] {
+    if (set.length === 0) return Mark.none;
+    let level = this.markSets;
+    let entry: MarkSetEntry | undefined;
+    for (let i = 0; i < set.length; i++) {
+      entry = level.get(set[i]);
+      if (!entry) {
+        entry = { set: null, next: null };
+        level.set(set[i], entry);
+      }
+      if (i < set.length - 1) level = entry.next ??= new Map();
+    }
+    // a copy of the exact size: the set was built by adding to an array
+    return (entry!.set ??= set.slice());
+  }
+
+  /** A text node with a shared array of marks (the schema's own constructor copies it). */
+  textNode(text: string, marks: readonly Mark[]): PMNode {
+    const node = this.s.text(text);
+    return marks.length ? node.mark(marks) : node;
+  }
+
+  /** A node whose attributes object is shared with the earlier nodes of this document that have
+   *  the same attributes; attributes that are not plain values are given to the node as they are. */
+  node(type: NodeType, attrs: Record<string, unknown> | null, content: Fragment): PMNode {
+    if (!attrs || content.size === 0) return type.create(attrs, content);
+    let key = type.name;
+    for (const name in attrs) {
+      const v = attrs[name];
+      if (v !== null && typeof v === "object") return type.create(attrs, content);
+      const str = String(v);
+      key += `;${name}=${typeof v}:${str.length}:${str}`;
+    }
+    let shape = this.shapes.get(key);
+    if (!shape) {
+      shape = type.create(attrs);
+      this.shapes.set(key, shape);
+    }
+    return shape.copy(content);
   }
 
   // ---- inline content -------------------------------------------------------------
@@ -179,7 +233,7 @@ class Builder {
     const recompute = () => {
       let set: readonly Mark[] = Mark.none;
       for (const e of stack) if (e.mark) set = e.mark.addToSet(set);
-      marks = set;
+      marks = this.sharedMarks(set);
     };
     const push = (key: string, mark: Mark | null) => {
       stack.push({ key, mark });
@@ -201,7 +255,7 @@ class Builder {
     };
     const text = (t: string, extra?: Mark) => {
       if (!t) return;
-      run.push(s.text(t, extra ? extra.addToSet(marks) : marks));
+      run.push(this.textNode(t, extra ? this.sharedMarks(extra.addToSet(marks)) : marks));
     };
 
     for (const t of tokens ?? []) {
@@ -399,6 +453,15 @@ class Builder {
   // ---- blocks ------------------------------------------------------------------------
 
   build(tokens: Token[], opts: ParseOptions): PMNode {
+    this.resetShared();
+    try {
+      return this.blocks(tokens, opts);
+    } finally {
+      this.resetShared();
+    }
+  }
+
+  private blocks(tokens: Token[], opts: ParseOptions): PMNode {
     const s = this.s;
     const root: Frame = { kind: "doc", attrs: null, children: [] };
     const frames: Frame[] = [root];
@@ -497,7 +560,7 @@ class Builder {
           const lang = (t.info ? unescapeInfo(t.info).trim().split(/\s+/g)[0] : "") || null;
           const code = t.content.endsWith("\n") ? t.content.slice(0, -1) : t.content;
           if (lang === "diagram") add([s.nodes.diagram.create({ data: normalizeDiagram(code) })]);
-          else add([s.nodes.codeBlock.create({ language: lang }, code ? s.text(code) : null)]);
+          else add([this.node(s.nodes.codeBlock, { language: lang }, code ? Fragment.from(s.text(code)) : Fragment.empty)]);
           break;
         }
         case "code_block": {
@@ -526,7 +589,7 @@ class Builder {
       if (!last || last.type !== s.nodes.paragraph || last.childCount > 0) blocks.push(s.nodes.paragraph.create());
     }
     if (blocks.length === 0) blocks.push(s.nodes.paragraph.create());
-    return s.nodes.doc.create(null, blocks);
+    return s.nodes.doc.create(null, fragment(blocks));
   }
 
   /** The top-level line model: every line is a paragraph, blank lines are empty paragraphs. */
@@ -610,21 +673,54 @@ class Builder {
         const m = INDENT_RUN.exec(first.text!);
         if (m) {
           indent = Math.min(MAX_INDENT, indent + countUnits(m[0]));
-          const rest = first.text!.slice(m[0].length);
-          if (rest) nodes[0] = s.text(rest, first.marks);
+          const rest = narrow(first.text!.slice(m[0].length));
+          if (rest) nodes[0] = this.textNode(rest, first.marks);
           else nodes.shift();
         }
       }
-      nodes = nodes.map((n) => (n.isText && INNER_UNIT.test(n.text!) ? s.text(n.text!.replace(INNER_UNITS, "\t"), n.marks) : n));
+      nodes = nodes.map((n) => (n.isText && INNER_UNIT.test(n.text!) ? this.textNode(narrow(n.text!.replace(INNER_UNITS, "\t")), n.marks) : n));
     }
-    return s.nodes.paragraph.create(indent ? { indent } : null, Fragment.fromArray(nodes));
+    return this.node(s.nodes.paragraph, indent ? { indent } : null, fragment(nodes));
   }
+}
+
+/** Mark sets by their marks, one level per mark. */
+type MarkSetTrie = Map<Mark, MarkSetEntry>;
+interface MarkSetEntry {
+  set: readonly Mark[] | null;
+  next: MarkSetTrie | null;
+}
+
+/** A fragment of the nodes, holding an array of their exact number: arrays filled one node at a
+ *  time keep room to grow, and a document keeps its arrays as long as it lives. */
+function fragment(nodes: PMNode[]): Fragment {
+  return Fragment.fromArray(nodes.length ? nodes.slice() : nodes);
 }
 
 const INDENT_RUN = /^(?:\u2003|\u00a0 {1,3}| \u200b \u200b \u200b \u200b)+/;
 const INDENT_UNIT = /\u2003|\u00a0 {1,3}| \u200b \u200b \u200b \u200b/g;
 const INNER_UNIT = /\u00a0 {1,3}| \u200b \u200b \u200b \u200b/;
 const INNER_UNITS = /\u00a0 {1,3}| \u200b \u200b \u200b \u200b/g;
+
+const WIDE_CHAR = /[^\u0000-\u00ff]/;
+
+/** The text as a fresh string when all its characters fit in one byte. A string cut from a
+ *  text that held a wider character (the em space of an indent) may keep the two-byte form of
+ *  its source, and every string joined from it (a line, the whole body when it is written) then
+ *  takes twice the memory. */
+function narrow(text: string): string {
+  if (text.length === 0 || WIDE_CHAR.test(text)) return text;
+  const codes: number[] = [];
+  let out = "";
+  for (let i = 0; i < text.length; i++) {
+    codes.push(text.charCodeAt(i));
+    if (codes.length === 4096) {
+      out += String.fromCharCode.apply(null, codes);
+      codes.length = 0;
+    }
+  }
+  return codes.length ? out + String.fromCharCode.apply(null, codes) : out;
+}
 
 function countUnits(run: string): number {
   return run.match(INDENT_UNIT)?.length ?? 0;

@@ -269,7 +269,7 @@ class Writer {
         if (n.childCount > 0) {
           const indent = Math.max(0, Math.min(8, Number(n.attrs.indent) || 0));
           if (indent) out.push(plain ? "\t".repeat(indent) : "&emsp;".repeat(indent));
-          out.push(this.inline(n, {}));
+          this.paragraphTo(n, out);
           if (plain) out.push(nodes[i + 1]?.type.name === "paragraph" ? "\n" : "\n\n");
           else out.push(nonEmptyPara(nodes[i + 1]) ? "\n" : "\n\n");
           continue;
@@ -295,6 +295,11 @@ class Writer {
 
   /** Blocks inside a container, separated by blank lines (or by single newlines when tight). */
   blocks(nodes: readonly PMNode[], tight = false): string {
+    if (nodes.length === 1) {
+      // a single block (most list items): written as it is, an empty paragraph as nothing
+      const only = nodes[0];
+      return only.type.name === "paragraph" && only.childCount === 0 ? "" : this.block(only, nodes, 0);
+    }
     const out: string[] = [];
     let joinNext = false;
     for (let i = 0; i < nodes.length; i++) {
@@ -415,11 +420,14 @@ class Writer {
       else if (type === "taskList") marker = bullet + (item.attrs.checked ? "[x] " : "[ ] ");
       else marker = bullet;
       const body = this.blocks(children(item), tight);
-      const lines = body.split("\n");
-      const first = marker + lines[0];
+      const nl = body.indexOf("\n");
+      const first = marker + (nl < 0 ? body : body.slice(0, nl));
       const end = first.charCodeAt(first.length - 1);
       out.push(end === 32 || end === 9 ? first.replace(TRAILING_BLANKS, "") : first);
-      for (let l = 1; l < lines.length; l++) out.push(lines[l] === "" ? "" : indent + lines[l]);
+      if (nl >= 0) {
+        const lines = body.split("\n");
+        for (let l = 1; l < lines.length; l++) out.push(lines[l] === "" ? "" : indent + lines[l]);
+      }
       if (i < items.length - 1 && !tight) out.push("");
     }
     return out.join("\n");
@@ -427,32 +435,37 @@ class Writer {
 
   table(n: PMNode): string {
     if (!this.isSimpleTable(n)) return this.htmlForm(n);
-    const rows: string[] = [];
-    n.forEach((row, _o, r) => {
-      const cells: string[] = [];
-      row.forEach((cell) => {
-        const para = cell.firstChild!;
-        cells.push(para.textContent.trim() === "" && !hasInlineAtom(para) ? "" : this.inline(para, { cell: true }));
-      });
-      rows.push("| " + cells.join(" | ") + " |");
-      if (r === 0) rows.push("| " + cells.map(() => "---").join(" | ") + " |");
-    });
-    return rows.join("\n");
+    const rows = children(n);
+    const out: string[] = [];
+    for (let r = 0; r < rows.length; r++) {
+      const cells = children(rows[r]);
+      let line = "|";
+      for (let c = 0; c < cells.length; c++) {
+        const para = cells[c].firstChild!;
+        line += blankCell(para) ? "  |" : " " + this.inline(para, { cell: true }) + " |";
+      }
+      out.push(line);
+      if (r === 0) out.push("|" + " --- |".repeat(cells.length));
+    }
+    return out.join("\n");
   }
 
   isSimpleTable(n: PMNode): boolean {
-    let ok = n.childCount > 0;
-    let cols = -1;
-    n.forEach((row, _o, r) => {
-      if (cols === -1) cols = row.childCount;
-      if (row.childCount !== cols || cols === 0) ok = false;
-      row.forEach((cell) => {
-        if ((cell.type.name === "tableHeader") !== (r === 0)) ok = false;
-        if ((cell.attrs.colspan ?? 1) !== 1 || (cell.attrs.rowspan ?? 1) !== 1) ok = false;
-        if (cell.childCount !== 1 || cell.firstChild!.type.name !== "paragraph") ok = false;
-      });
-    });
-    return ok;
+    const rows = children(n);
+    if (rows.length === 0) return false;
+    const cols = rows[0].childCount;
+    if (cols === 0) return false;
+    for (let r = 0; r < rows.length; r++) {
+      const cells = children(rows[r]);
+      if (cells.length !== cols) return false;
+      for (let c = 0; c < cells.length; c++) {
+        const cell = cells[c];
+        if ((cell.type.name === "tableHeader") !== (r === 0)) return false;
+        if ((cell.attrs.colspan ?? 1) !== 1 || (cell.attrs.rowspan ?? 1) !== 1) return false;
+        if (cell.childCount !== 1 || cell.firstChild!.type.name !== "paragraph") return false;
+      }
+    }
+    return true;
   }
 
   /** The HTML the editor renders for a node; as a block, the element's tags on lines of their
@@ -501,6 +514,48 @@ class Writer {
         return encodeEdges(cell ? text : escapeLineStart(text));
       }
     }
+    this.fillParts(block, ctx);
+    return this.joinParts(cell);
+  }
+
+  /** A top-level paragraph's text written to the output. When the line needs nothing at its
+   *  start or edges, its pieces go straight to the output instead of being joined first. */
+  paragraphTo(block: PMNode, out: Output): void {
+    if (this.plain || block.childCount === 1) {
+      out.push(this.inline(block, {}));
+      return;
+    }
+    this.fillParts(block, {});
+    if (this.plainLine()) out.pushAll(this.parts, this.np);
+    else out.push(this.joinParts(false));
+  }
+
+  /** Whether the parts make one line that is written as it is: no line break inside, and no
+   *  character at its start that could begin a block or at its edges that would be lost. */
+  private plainLine(): boolean {
+    const parts = this.parts;
+    const n = this.np;
+    let first = -1;
+    let last = -1;
+    for (let k = 0; k < n; k++) {
+      const p = parts[k];
+      if (p.length === 0) continue;
+      if (first < 0) first = k;
+      last = k;
+      if (p.includes("\n")) return false;
+    }
+    if (first < 0) return true;
+    const c = parts[first].charCodeAt(0);
+    if (c === 45 || c === 43 || c === 35 || c === 61 || c === 124 || c === 58 || (c >= 48 && c <= 57) || c === 32 || c === 9) return false;
+    const lastPart = parts[last];
+    const e = lastPart.charCodeAt(lastPart.length - 1);
+    return e !== 32 && e !== 9;
+  }
+
+  /** Fills the parts with the inline content of the block (marks opened and closed, text
+   *  escaped, delimiters resolved). */
+  private fillParts(block: PMNode, ctx: InlineCtx): void {
+    const cell = !!ctx.cell;
     const items = this.items(block);
     const count = items.count;
     const active = this.active;
@@ -514,7 +569,7 @@ class Writer {
       const kind = items.kind[i];
       const itemMarks = items.marks[i];
       const hasCode = hasMarkNamed(itemMarks, "code");
-      const marks = hasCode ? itemMarks.filter((m) => m.type.name !== "code") : itemMarks;
+      const marks = hasCode ? this.withoutCode(itemMarks) : itemMarks;
       // close marks that end here (and everything opened inside them)
       let keep = 0;
       while (keep < this.na && active[keep].mark.isInSet(marks) && !active[keep].auto) keep++;
@@ -540,6 +595,24 @@ class Writer {
     this.na = 0;
 
     if (!plain && this.nd) this.resolveDelims();
+  }
+
+  // the marks of the last code span without the code mark: the text nodes of a document share
+  // their arrays of marks, so one code span after another usually has the same
+  private codeMarks: readonly Mark[] | null = null;
+  private codeFree: readonly Mark[] = NO_MARKS;
+
+  private withoutCode(marks: readonly Mark[]): readonly Mark[] {
+    if (marks !== this.codeMarks) {
+      this.codeMarks = marks;
+      this.codeFree = marks.filter((m) => m.type.name !== "code");
+    }
+    return this.codeFree;
+  }
+
+  /** The parts as one text, each line escaped at its start and edges. */
+  private joinParts(cell: boolean): string {
+    const plain = this.plain;
     const parts = this.parts;
     const n = this.np;
     let text: string;
@@ -777,17 +850,36 @@ function emptyPara(n: PMNode | undefined): boolean {
   return !!n && n.type.name === "paragraph" && n.childCount === 0;
 }
 
-/** The text of a whole body, gathered piece by piece and joined once at the end. */
+/** Pieces of output joined into one chunk of text at a time. */
+const CHUNK_PIECES = 4096;
+
+/** The text of a whole body, gathered piece by piece. The pieces are joined a chunk at a time,
+ *  while they are fresh, and the chunks once at the end; the array of pieces keeps its size. */
 class Output {
   private readonly pieces: string[] = [];
+  private n = 0;
+  private readonly chunks: string[] = [];
 
   push(s: string): void {
-    this.pieces.push(s);
+    this.pieces[this.n++] = s;
+    if (this.n === CHUNK_PIECES) this.flush();
+  }
+
+  pushAll(parts: readonly string[], count: number): void {
+    for (let i = 0; i < count; i++) this.push(parts[i]);
+  }
+
+  private flush(): void {
+    const pieces = this.pieces;
+    if (pieces.length !== this.n) pieces.length = this.n;
+    this.chunks.push(pieces.join(""));
+    this.n = 0;
   }
 
   /** The whole text, trailing newlines removed. */
   finish(): string {
-    const text = this.pieces.join("");
+    if (this.n) this.flush();
+    const text = this.chunks.length === 1 ? this.chunks[0] : this.chunks.join("");
     let end = text.length;
     while (end > 0 && text.charCodeAt(end - 1) === 10) end--;
     return end === text.length ? text : text.slice(0, end);
@@ -813,12 +905,18 @@ function prefixLines(text: string, prefix: string, emptyPrefix: string): string 
     .join("\n");
 }
 
-function hasInlineAtom(n: PMNode): boolean {
-  let found = false;
-  n.forEach((c) => {
-    if (!c.isText && c.type.name !== "hardBreak") found = true;
-  });
-  return found;
+const NON_BLANK = /\S/;
+
+/** A table cell's paragraph that holds nothing but white space and line breaks. */
+function blankCell(para: PMNode): boolean {
+  const nodes = children(para);
+  for (let i = 0; i < nodes.length; i++) {
+    const c = nodes[i];
+    if (c.isText) {
+      if (NON_BLANK.test(c.text!)) return false;
+    } else if (c.type.name !== "hardBreak") return false;
+  }
+  return true;
 }
 
 /** A list item can sit in a tight list when its blocks can follow one another without a blank
@@ -826,29 +924,26 @@ function hasInlineAtom(n: PMNode): boolean {
  *  fences anywhere, and at the end one list or quote. */
 function canBeTight(item: PMNode): boolean {
   if (item.type.name !== "listItem") return false;
-  let ok = item.firstChild?.type.name === "paragraph";
-  const last = item.childCount - 1;
-  let prev = "";
-  item.forEach((c, _o, i) => {
+  const blocks = children(item);
+  if (blocks.length === 0 || blocks[0].type.name !== "paragraph") return false;
+  const last = blocks.length - 1;
+  for (let i = 1; i <= last; i++) {
+    const c = blocks[i];
     const name = c.type.name;
-    const after = prev;
-    prev = name;
-    if (i === 0 || !ok) return;
-    if (name === "image" || name === "codeBlock" || name === "diagram") return;
+    if (name === "image" || name === "codeBlock" || name === "diagram") continue;
     if (name === "paragraph") {
-      if (after !== "image" && after !== "codeBlock" && after !== "diagram") ok = false;
-      return;
+      const after = blocks[i - 1].type.name;
+      if (after !== "image" && after !== "codeBlock" && after !== "diagram") return false;
+      continue;
     }
-    if (i !== last) ok = false;
-    else if (name === "blockquote") return;
-    else if (!LIST_TYPES.has(name) || name === "taskList") ok = false;
-    else {
-      const firstPara = c.firstChild?.firstChild;
-      if (!firstPara || firstPara.type.name !== "paragraph" || firstPara.childCount === 0) ok = false;
-      if (name === "orderedList" && Number(c.attrs.start ?? 1) !== 1) ok = false;
-    }
-  });
-  return ok;
+    if (i !== last) return false;
+    if (name === "blockquote") continue;
+    if (!LIST_TYPES.has(name) || name === "taskList") return false;
+    const firstPara = c.firstChild?.firstChild;
+    if (!firstPara || firstPara.type.name !== "paragraph" || firstPara.childCount === 0) return false;
+    if (name === "orderedList" && Number(c.attrs.start ?? 1) !== 1) return false;
+  }
+  return true;
 }
 
 const rankCache = new WeakMap<object, number>();
