@@ -57,6 +57,32 @@ function timeAll(fns: (() => void)[], runs: number): number[] {
   return best;
 }
 
+// Far larger than a core's own caches (2 MB here): walking it pushes every earlier object
+// out of them.
+const flush = new Float64Array(8 << 20);
+let flushSink = 0;
+function flushCaches() {
+  for (let i = 0; i < flush.length; i += 8) flush[i] += 1;
+  flushSink += flush[0];
+}
+
+/** The fastest of several writes of `node`, each with the core's caches emptied first, as
+ *  a save writes a document it has not just walked. Linearity is judged on these: writing
+ *  the same 100 KB document again and again keeps its whole tree (about 1.4 MB) in the
+ *  cache, which no real save enjoys and a 1 MB document's tree never fits, so hot figures
+ *  compare cache sizes rather than the writer's work per byte. */
+function coldWrite(node: ReturnType<typeof bodyToNode>, runs: number): number {
+  docToBody(node);
+  let best = Infinity;
+  for (let r = 0; r < runs; r++) {
+    flushCaches();
+    const t0 = performance.now();
+    docToBody(node);
+    best = Math.min(best, performance.now() - t0);
+  }
+  return best;
+}
+
 function row(r: Record<string, unknown>) {
   const line = "BENCH " + JSON.stringify({ unit: "ms", ...r });
   console.log(line);
@@ -75,7 +101,7 @@ test("markdown dialect speed", () => {
     const [tParse, tRender] = timeAll([() => bodyToNode(text), () => bodyToHtml(text)], runs);
     // writing is timed on its own, away from the garbage the parsers leave behind
     const [tWrite] = timeAll([() => docToBody(node)], runs * 2);
-    write[label] = tWrite;
+    write[label] = coldWrite(node, runs * 2);  // for the linearity row
     row({ workload: `markdown parse ${label}`, ours: tParse, anchor: tRender, target: "≤ 3x", note: "text to document; anchor: markdown-it render to HTML" });
     row({ workload: `markdown write ${label}`, ours: tWrite, anchor: tRender, target: "info", note: "document to text; anchor: markdown-it render to HTML" });
     if (label === "1 MB") {
@@ -85,7 +111,7 @@ test("markdown dialect speed", () => {
       api1m = tJsonParse + tJsonWrite;
     }
   }
-  row({ workload: "markdown write 1 MB vs 100 KB", ours: write["1 MB"], anchor: write["100 KB"], target: "≤ 12x", note: "linear writing" });
+  row({ workload: "markdown write 1 MB vs 100 KB", ours: write["1 MB"], anchor: write["100 KB"], target: "≤ 12x", note: "linear writing; each size written with the core's caches emptied first" });
   row({ workload: "markdown parse+write 1 MB", ours: doc1m, anchor: 1000, target: "≤ 1x", note: "text to ProseMirror document and back; anchor: the 1 s budget" });
   row({ workload: "markdown parse+write 1 MB via JSON", ours: api1m, anchor: 1000, target: "info", note: "bodyToDoc + docToBody with JSON documents" });
 }, 600_000);
