@@ -42,6 +42,8 @@ export interface HomeProps {
 }
 
 const SEARCH_DELAY_MS = 200;
+const ROW_HEIGHT = 144;
+const ROW_GAP = 12;
 
 /** Where the list stood when a card was opened; survives Home being rebuilt. */
 let remembered: { offset: number; id: string; updatedAt: string } | null = null;
@@ -373,9 +375,12 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
   const virtualizer = useVirtualizer({
     count: showingGroups ? 0 : rows,
     getScrollElement: () => scroller.current,
-    estimateSize: () => 148,
+    // A row of cards whose texts take no more room than their least height (8.5 rem and the
+    // notebook tab's 0.5 rem): the rows of a usual list are measured at exactly this, so the
+    // first cards need no second pass to move them into place.
+    estimateSize: () => ROW_HEIGHT,
     overscan: 4,
-    gap: 12,
+    gap: ROW_GAP,
   });
 
   const restored = useRef(false);
@@ -391,7 +396,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
     if (index < 0 || showingGroups) return;
     const row = Math.floor(index / columns);
     const item = visible[index];
-    const measured = virtualizer.measurementsCache[row] ?? { start: row * 160, size: 148 };
+    const measured = virtualizer.measurementsCache[row] ?? { start: row * (ROW_HEIGHT + ROW_GAP), size: ROW_HEIGHT };
     const top = el.scrollTop;
     const fullyVisible = measured.start >= top && measured.start + measured.size <= top + el.clientHeight;
     if (item.updatedAt !== entry.updatedAt || !fullyVisible) {
