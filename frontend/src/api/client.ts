@@ -75,8 +75,10 @@ function keepList(bytes: Uint8Array, version: string | null, same: boolean, pars
  */
 export async function listNotesShared(): Promise<readonly NoteSummary[]> {
   const early = takeEarlyAnswer("list_notes");
-  if (early) {
-    const answer = await early;
+  // An early request that failed before the host answered (or whose reading failed) is
+  // simply made again below; a host's answer, rejection included, is used as it stands.
+  const answer = early ? await early.catch(() => null) : null;
+  if (answer) {
     if (answer.status < 200 || answer.status > 299) throw rejectionOfBytes(answer.bytes);
     if (answer.status !== 204) {
       const bytes = answer.bytes ?? new Uint8Array(0);

@@ -67,6 +67,18 @@ describe("the early list request", () => {
     await expect(listNotesShared()).rejects.toBeInstanceOf(SyntaxError);
   });
 
+  it("asks the host again when the early request failed before an answer", async () => {
+    let calls = 0;
+    const seen = mockFetch(() => {
+      calls++;
+      if (calls === 1) throw new TypeError("Failed to fetch");
+      return new Response('[{"id":"again"}]', { headers: { "X-Quillnest-Version": "f1" } });
+    });
+    await runEarlyScript();
+    expect((await listNotesShared()).map((r) => r.id)).toEqual(["again"]);
+    expect(seen).toHaveLength(2);
+  });
+
   it("hands over the host's rejection as a call would", async () => {
     mockFetch(() => new Response('"Database error: locked"', { status: 500 }));
     await runEarlyScript();
