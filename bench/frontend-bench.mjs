@@ -94,25 +94,32 @@ try {
   host = await startHost(data.env);
   browser = await launchBrowser({ width: 1280, height: 860 });
   const { page } = browser;
-  // Records when the first card appears, measured from the start of the navigation.
+  // Records when the first card appears, measured from the start of the navigation, and says
+  // so on the console. The load is awaited through that message only: waiting for the page's
+  // load event and then polling with an evaluated function would run the driver's own script
+  // in the page while Home is still starting, and time it as Home's.
   await page.addInitScript(() => {
     const watch = new MutationObserver(() => {
       if (document.querySelector('[data-testid="note-card"]')) {
         window.__qnFirstCard = performance.now();
         watch.disconnect();
+        console.log("qn-bench: first card");
       }
     });
     watch.observe(document, { childList: true, subtree: true });
   });
-  await page.goto(host.url);
-  await page.waitForFunction(() => window.__qnFirstCard !== undefined, null, { timeout: 180000 });
+  const firstCard = () => page.waitForEvent("console", { predicate: (m) => m.text() === "qn-bench: first card", timeout: 180000 });
+  let shown = firstCard();
+  await page.goto(host.url, { waitUntil: "commit" });
+  await shown;
 
   const firstCards = [];
   const frontShare = [];
   const listTimes = [];
   for (let i = 0; i < REPS; i++) {
-    await page.reload();
-    await page.waitForFunction(() => window.__qnFirstCard !== undefined, null, { timeout: 180000 });
+    shown = firstCard();
+    await page.reload({ waitUntil: "commit" });
+    await shown;
     const [first, answered] = await page.evaluate(() => [
       window.__qnFirstCard,
       Math.max(...performance.getEntriesByType("resource").filter((e) => e.name.endsWith("/__ipc/list_notes")).map((e) => e.responseEnd)),

@@ -1,6 +1,17 @@
 // One asynchronous function per host command, named as the command in camel case. Each
 // returns the host's promise unchanged; `errorText` turns a rejection into display text.
-import { Channel, KNOWN_VERSION_HEADER, VERSION_HEADER, invokeCommand, invokeCommandResponse, parseAnswer, readAnswerBytes, takeEarlyCall } from "./transport";
+import {
+  Channel,
+  KNOWN_VERSION_HEADER,
+  VERSION_HEADER,
+  invokeCommand,
+  invokeCommandResponse,
+  parseAnswer,
+  readAnswerBytes,
+  rejectionOfBytes,
+  sameBytes,
+  takeEarlyAnswer,
+} from "./transport";
 import type {
   DownloadProgress,
   GraphEntry,
@@ -42,31 +53,47 @@ export const listNotes = () => invokeCommand<NoteSummary[]>("list_notes");
 
 let lastList: { bytes: Uint8Array; list: readonly NoteSummary[]; version: string | null } | null = null;
 
+/** Keeps a list answer: the previous array when the bytes are the same, else the new one. */
+function keepList(bytes: Uint8Array, version: string | null, same: boolean, parsed?: unknown): readonly NoteSummary[] {
+  if (same && lastList) {
+    lastList = { ...lastList, version };
+    return lastList.list;
+  }
+  const value = parsed !== undefined ? parsed : parseAnswer<NoteSummary[]>(new TextDecoder().decode(bytes));
+  const list: readonly NoteSummary[] = Object.freeze(value as NoteSummary[]);
+  lastList = { bytes, list, version };
+  return list;
+}
+
 /**
  * `list_notes` for a view that keeps the whole list (Home). The answer is parsed once per
  * distinct answer: a refetch while the host's list is unchanged (the host says so by its
  * version, without sending the list again) or whose answer is byte-identical to the previous
  * one yields the very same read-only array, so what was derived from it can be kept. The
- * first call takes over the request the page started while it loaded, when there is one.
- * Rejects as `listNotes` does.
+ * first call takes over the answer the page read and parsed while it loaded, when there is
+ * one. Rejects as `listNotes` does.
  */
 export async function listNotesShared(): Promise<readonly NoteSummary[]> {
+  const early = takeEarlyAnswer("list_notes");
+  // An early request that failed before the host answered (or whose reading failed) is
+  // simply made again below; a host's answer, rejection included, is used as it stands.
+  const answer = early ? await early.catch(() => null) : null;
+  if (answer) {
+    if (answer.status < 200 || answer.status > 299) throw rejectionOfBytes(answer.bytes);
+    if (answer.status !== 204) {
+      const bytes = answer.bytes ?? new Uint8Array(0);
+      return keepList(bytes, answer.version, lastList !== null && sameBytes(lastList.bytes, bytes), answer.value);
+    }
+  }
   const known = lastList?.version;
-  let response = await (takeEarlyCall("list_notes") ?? invokeCommandResponse("list_notes", known ? { [KNOWN_VERSION_HEADER]: known } : {}));
+  let response = await invokeCommandResponse("list_notes", known ? { [KNOWN_VERSION_HEADER]: known } : {});
   const version = response.headers.get(VERSION_HEADER);
   if (response.status === 204) {
     if (lastList && version !== null && version === lastList.version) return lastList.list;
     response = await invokeCommandResponse("list_notes");
   }
   const { bytes, same } = await readAnswerBytes(response, lastList?.bytes ?? null);
-  const current = response.headers.get(VERSION_HEADER);
-  if (same && lastList) {
-    lastList = { ...lastList, version: current };
-    return lastList.list;
-  }
-  const list: readonly NoteSummary[] = Object.freeze(parseAnswer<NoteSummary[]>(new TextDecoder().decode(bytes)));
-  lastList = { bytes, list, version: current };
-  return list;
+  return keepList(bytes, response.headers.get(VERSION_HEADER), same);
 }
 
 export const searchNotes = (text: string, tags: string[], subjects: string[]) =>

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { listNotes, listNotesShared } from "./client";
-import { EARLY_CALLS_GLOBAL, invokeCommandResponse, readAnswerBytes, takeEarlyCall } from "./transport";
+import { EARLY_CALLS_GLOBAL, invokeCommandResponse, readAnswerBytes, takeEarlyAnswer } from "./transport";
 
 type Seen = { url: string; init: RequestInit }[];
 
@@ -39,11 +39,44 @@ describe("the early list request", () => {
   it("is taken over once, then calls go to the host again", async () => {
     const seen = mockFetch(() => new Response('[{"id":"a"}]'));
     await runEarlyScript();
-    const taken = await takeEarlyCall("list_notes");
-    expect(await taken?.text()).toBe('[{"id":"a"}]');
-    expect(takeEarlyCall("list_notes")).toBeNull();
+    const taken = await takeEarlyAnswer("list_notes");
+    expect(new TextDecoder().decode(taken?.bytes ?? undefined)).toBe('[{"id":"a"}]');
+    expect(taken?.value).toEqual([{ id: "a" }]);
+    expect(takeEarlyAnswer("list_notes")).toBeNull();
     await listNotesShared();
     expect(seen.map((s) => s.url)).toEqual(["/__ipc/list_notes", "/__ipc/list_notes"]);
+  });
+
+  it("gives Home's first load the list it parsed, and its version for the next load", async () => {
+    const seen = mockFetch((_url, init) =>
+      new Headers(init.headers).get("X-Quillnest-Known-Version") === "e1"
+        ? new Response(null, { status: 204, headers: { "X-Quillnest-Version": "e1" } })
+        : new Response('[{"id":"early"}]', { headers: { "X-Quillnest-Version": "e1" } }),
+    );
+    await runEarlyScript();
+    const first = await listNotesShared();
+    expect(first.map((r) => r.id)).toEqual(["early"]);
+    expect(seen).toHaveLength(1);
+    expect(await listNotesShared()).toBe(first);
+    expect(new Headers(seen[1].init.headers).get("X-Quillnest-Known-Version")).toBe("e1");
+  });
+
+  it("rejects an answer that is not JSON as a call would", async () => {
+    mockFetch(() => new Response("[{", { headers: { "X-Quillnest-Version": "bad" } }));
+    await runEarlyScript();
+    await expect(listNotesShared()).rejects.toBeInstanceOf(SyntaxError);
+  });
+
+  it("asks the host again when the early request failed before an answer", async () => {
+    let calls = 0;
+    const seen = mockFetch(() => {
+      calls++;
+      if (calls === 1) throw new TypeError("Failed to fetch");
+      return new Response('[{"id":"again"}]', { headers: { "X-Quillnest-Version": "f1" } });
+    });
+    await runEarlyScript();
+    expect((await listNotesShared()).map((r) => r.id)).toEqual(["again"]);
+    expect(seen).toHaveLength(2);
   });
 
   it("hands over the host's rejection as a call would", async () => {

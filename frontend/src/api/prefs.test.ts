@@ -139,6 +139,9 @@ describe("mirroring to the host", () => {
     expect(calls).toHaveLength(1);
     await vi.advanceTimersByTimeAsync(500);
     expect(calls).toHaveLength(1);
+    // Once that save has gone, leaving again sends nothing more.
+    window.dispatchEvent(new Event("pagehide"));
+    expect(calls).toHaveLength(1);
   });
 
   it("never saves when the window has no host store", async () => {

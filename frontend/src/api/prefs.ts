@@ -1,6 +1,7 @@
 // The user-interface preferences: local-storage keys `quillnests:*` holding strings, their
 // formats, defaults and typed accessors, and their mirroring to the host's settings file
-// (a whole-set `save_preferences` 150 ms after the last change, and at once on "pagehide").
+// (a whole-set `save_preferences` 150 ms after the last change; a save still pending is sent at
+// once on "pagehide").
 import { savePreferences } from "./client";
 
 export const PREFIX = "quillnests:";
@@ -57,7 +58,12 @@ export function initPrefs(): void {
   }
   if (!pagehideInstalled) {
     pagehideInstalled = true;
-    window.addEventListener("pagehide", () => flushPrefs());
+    // Only a save still waiting for its timer is sent: the host already holds every earlier
+    // one, and a needless save on every leave would make the next page's first commands wait
+    // behind a settings write.
+    window.addEventListener("pagehide", () => {
+      if (saveTimer !== null) flushPrefs();
+    });
   }
 }
 

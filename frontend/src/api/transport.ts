@@ -150,6 +150,11 @@ function matchesAt(previous: Uint8Array, chunk: Uint8Array, offset: number): boo
   return true;
 }
 
+/** Whether two byte arrays hold the same bytes. */
+export function sameBytes(a: Uint8Array, b: Uint8Array): boolean {
+  return a === b || (a.length === b.length && matchesAt(a, b, 0));
+}
+
 /**
  * Reads a plain answer's JSON as bytes, comparing them with `previous` while they arrive, so
  * that an unchanged answer is known as soon as its last byte is in, without decoding it.
@@ -161,7 +166,7 @@ export async function readAnswerBytes(response: Response, previous: Uint8Array |
   const reader = response.body && typeof response.body.getReader === "function" ? response.body.getReader() : null;
   if (!reader) {
     const bytes = new Uint8Array(await response.arrayBuffer());
-    const same = previous !== null && bytes.length === previous.length && matchesAt(previous, bytes, 0);
+    const same = previous !== null && sameBytes(previous, bytes);
     return same ? { bytes: previous, same } : { bytes, same };
   }
   const chunks: Uint8Array[] = [];
@@ -184,20 +189,36 @@ export async function readAnswerBytes(response: Response, previous: Uint8Array |
   return { bytes, same: false };
 }
 
-/** The global through which the page's early script hands over the requests it started. */
+/** The global through which the page's early script hands over the answers it read. */
 export const EARLY_CALLS_GLOBAL = "__QUILLNEST_EARLY__";
 
 /**
- * Takes over, once, the request for `command` that the page started before the app's code
- * ran (see shell/early.ts), and resolves with its response as `invokeCommandResponse` would.
- * Null when there is none, or when it was taken already.
+ * A plain answer read whole by the page's early script (see shell/early.ts): its status, the
+ * version it names, its body bytes (null when it has none) and, for a successful answer
+ * whose text parses, the parsed value.
  */
-export function takeEarlyCall(command: string): Promise<Response> | null {
-  const early = (window as unknown as Record<string, unknown>)[EARLY_CALLS_GLOBAL] as Record<string, Promise<Response> | undefined> | undefined;
+export interface EarlyAnswer {
+  status: number;
+  version: string | null;
+  bytes: Uint8Array | null;
+  value?: unknown;
+}
+
+/**
+ * Takes over, once, the answer for `command` that the page started reading before the app's
+ * code ran. Null when there is none, or when it was taken already.
+ */
+export function takeEarlyAnswer(command: string): Promise<EarlyAnswer> | null {
+  const early = (window as unknown as Record<string, unknown>)[EARLY_CALLS_GLOBAL] as Record<string, Promise<EarlyAnswer> | undefined> | undefined;
   const pending = early?.[command];
   if (!early || !pending || typeof pending.then !== "function") return null;
   delete early[command];
   return pending;
+}
+
+/** The host's message carried by an unsuccessful answer's body, as `invokeCommand` rejects with it. */
+export function rejectionOfBytes(bytes: Uint8Array | null): string {
+  return rejectionOf(bytes ? new TextDecoder().decode(bytes) : "");
 }
 
 /** The address under which the page may load an absolute local file. */

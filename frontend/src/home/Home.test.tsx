@@ -74,7 +74,8 @@ describe("Home", () => {
   });
 
   it("takes its first list from the request the page started early, then asks the host", async () => {
-    const early = { list_notes: Promise.resolve(new Response(JSON.stringify(library))) };
+    const bytes = new TextEncoder().encode(JSON.stringify(library));
+    const early = { list_notes: Promise.resolve({ status: 200, version: null, bytes, value: JSON.parse(JSON.stringify(library)) }) };
     (window as unknown as Record<string, unknown>).__QUILLNEST_EARLY__ = early;
     render(<Home {...props} />);
     await settle();

@@ -2,6 +2,7 @@
 // groups them by subject or tag, switches between the pages view (Quillnest) and the
 // notebooks view (Quillnotebook), and starts creating, opening, favouriting and deleting.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { useVirtualizer } from "@tanstack/react-virtual";
 import {
   deleteNote,
@@ -41,6 +42,8 @@ export interface HomeProps {
 }
 
 const SEARCH_DELAY_MS = 200;
+const ROW_HEIGHT = 144;
+const ROW_GAP = 12;
 
 /** Where the list stood when a card was opened; survives Home being rebuilt. */
 let remembered: { offset: number; id: string; updatedAt: string } | null = null;
@@ -79,6 +82,13 @@ const GROUPING_TEXT: Record<string, { tooltip: string; label: string }> = {
 
 export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRefreshToken }: HomeProps) {
   const [query, setQuery] = useState("");
+  // The moment of the last change of the query: the search waits 200 ms from then, not from
+  // the moment the change has been drawn.
+  const queryChangedAt = useRef(0);
+  const changeQuery = useCallback((next: string | ((current: string) => string)) => {
+    queryChangedAt.current = performance.now();
+    setQuery(next);
+  }, []);
   const [all, setAll] = useState<readonly NoteSummary[]>([]);
   const [results, setResults] = useState<readonly NoteSummary[]>([]);
   const [searched, setSearched] = useState(false);
@@ -121,14 +131,20 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
         [everything, found] = await Promise.all([listNotesShared(), searchNotes(parsed.text, parsed.tags, parsed.subjects)]);
       }
       if (serial !== loadSerial.current) return;
-      setAll(everything);
-      setResults(found);
-      setSearched(searching);
-      setLoaded(true);
+      // The answers go on screen at once rather than in a later task: nothing else waits for
+      // the page then, and a list that is already in when Home first renders replaces
+      // "Loading…" before that frame is ever drawn.
+      flushSync(() => {
+        setAll(everything);
+        setResults(found);
+        setSearched(searching);
+        setLoaded(true);
+        setLoading(false);
+        setBusy(false);
+      });
     } catch (reason) {
-      if (serial === loadSerial.current) setError(errorText(reason));
-    } finally {
       if (serial === loadSerial.current) {
+        setError(errorText(reason));
         setLoading(false);
         setBusy(false);
       }
@@ -145,7 +161,8 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
       void load(query);
       return;
     }
-    const timer = setTimeout(() => void load(query), SEARCH_DELAY_MS);
+    const waited = performance.now() - queryChangedAt.current;
+    const timer = setTimeout(() => void load(query), Math.max(0, SEARCH_DELAY_MS - waited));
     return () => clearTimeout(timer);
   }, [query, load]);
 
@@ -326,12 +343,12 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
         if (s.selection.size > 0) return setSelection(new Set());
         if (s.mode === "subjects" && s.openSubject !== null) return leaveGroup();
         if (s.mode === "tags" && s.openTag !== null) return leaveGroup();
-        if (s.query !== "") setQuery("");
+        if (s.query !== "") changeQuery("");
         return;
       }
       if (event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey && !isTextTarget(event.target)) {
         event.preventDefault();
-        setQuery((q) => q + event.key);
+        changeQuery((q) => q + event.key);
         searchBox.current?.focus();
       }
     };
@@ -345,7 +362,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
       window.removeEventListener("keydown", onKey);
       window.removeEventListener("click", onClick);
     };
-  }, [cycleGrouping, toggleView, leaveGroup]);
+  }, [cycleGrouping, toggleView, leaveGroup, changeQuery]);
 
   // The context menu shows only while the selection holds a visible item.
   useEffect(() => {
@@ -358,9 +375,12 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
   const virtualizer = useVirtualizer({
     count: showingGroups ? 0 : rows,
     getScrollElement: () => scroller.current,
-    estimateSize: () => 148,
+    // A row of cards whose texts take no more room than their least height (8.5 rem and the
+    // notebook tab's 0.5 rem): the rows of a usual list are measured at exactly this, so the
+    // first cards need no second pass to move them into place.
+    estimateSize: () => ROW_HEIGHT,
     overscan: 4,
-    gap: 12,
+    gap: ROW_GAP,
   });
 
   const restored = useRef(false);
@@ -376,7 +396,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
     if (index < 0 || showingGroups) return;
     const row = Math.floor(index / columns);
     const item = visible[index];
-    const measured = virtualizer.measurementsCache[row] ?? { start: row * 160, size: 148 };
+    const measured = virtualizer.measurementsCache[row] ?? { start: row * (ROW_HEIGHT + ROW_GAP), size: ROW_HEIGHT };
     const top = el.scrollTop;
     const fullyVisible = measured.start >= top && measured.start + measured.size <= top + el.clientHeight;
     if (item.updatedAt !== entry.updatedAt || !fullyVisible) {
@@ -490,9 +510,9 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
                     zIndex: hasMenu ? 10 : undefined,
                   }}
                 >
-                  {items.map((item) => (
+                  {items.map((item, column) => (
                     <NoteCard
-                      key={item.id}
+                      key={slotKey(column, item)}
                       item={item}
                       notebook={item.folder ? index.notebooks.get(item.folder) : undefined}
                       pageCount={index.pageCounts.get(item.id) ?? 0}
@@ -572,14 +592,14 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
             <input
               ref={searchBox}
               value={query}
-              onChange={(event) => setQuery(event.target.value)}
+              onChange={(event) => changeQuery(event.target.value)}
               placeholder="Search…  text, then #tag and $subject filters (any order, partial OK)"
               aria-label="Search"
               spellCheck={false}
               className="min-w-0 flex-1 bg-transparent py-2.5 text-sm text-slate-900 outline-none placeholder:text-slate-400 dark:text-slate-100"
             />
             {query && (
-              <button type="button" aria-label="Clear search" title={withShortcut("clearSearch", "Clear search")} onClick={() => setQuery("")} className="rounded p-0.5 text-slate-400 hover:text-slate-700 dark:hover:text-slate-200">
+              <button type="button" aria-label="Clear search" title={withShortcut("clearSearch", "Clear search")} onClick={() => changeQuery("")} className="rounded p-0.5 text-slate-400 hover:text-slate-700 dark:hover:text-slate-200">
                 <CloseIcon className="h-3.5 w-3.5" />
               </button>
             )}
@@ -686,6 +706,16 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
       )}
     </div>
   );
+}
+
+/**
+ * The key of a card's place in its row. A place keeps its elements while it shows another
+ * record of the same kind (a new search then rewrites texts instead of building every card
+ * again); a page taking the place of a notebook, or the reverse, is built afresh, so its
+ * colours switch at once rather than through the card's hover transition.
+ */
+function slotKey(column: number, item: NoteSummary): string {
+  return `${column}${isNotebook(item) ? "n" : "p"}`;
 }
 
 function EmptyText({ text }: { text: string }) {

@@ -1,11 +1,15 @@
 // The page's early script: a small plain script that the page runs before its stylesheet and
 // the app's bundle, to start the `list_notes` request that Home's first load needs and to read
-// the answer while the bundle is fetched, parsed and run. Home's first load takes the answer
-// over through the transport's `takeEarlyCall`; nothing else reads it. It is a file of its own
-// (the page policy allows no inline script) and imports nothing; the build wraps it in a
-// function so that it leaves no names behind but the one below. The request it sends is the
-// one the transport sends for a call without arguments.
-const early: Record<string, Promise<Response>> = {};
+// and parse the answer while it arrives and while the bundle is fetched, parsed and run (time
+// in which the page would otherwise wait). Home's first load takes the answer over through the
+// transport's `takeEarlyAnswer`; nothing else reads it. It is a file of its own (the page
+// policy allows no inline script) and imports nothing from the app's bundle; the build wraps
+// it in a function so that it leaves no names behind but the one below. The request it sends
+// is the one the transport sends for a call without arguments.
+import type { EarlyAnswer } from "../api/transport";
+import { RecordListReader } from "./listReader";
+
+const early: Record<string, Promise<EarlyAnswer>> = {};
 const pending = fetch("/__ipc/list_notes", {
   method: "POST",
   headers: { "X-Quillnest-Invoke": "1", "Content-Type": "application/json" },
@@ -13,10 +17,30 @@ const pending = fetch("/__ipc/list_notes", {
   credentials: "same-origin",
   cache: "no-store",
   keepalive: false,
-}).then(async (response) => {
+}).then(async (response): Promise<EarlyAnswer> => {
+  const answer: EarlyAnswer = { status: response.status, version: response.headers.get("X-Quillnest-Version"), bytes: null };
   const bodiless = response.status === 204 || response.status === 205 || response.status === 304;
-  const body = bodiless ? null : await response.arrayBuffer();
-  return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
+  if (bodiless) return answer;
+  const reader = response.body && typeof response.body.getReader === "function" ? response.body.getReader() : null;
+  if (!response.ok || !reader) {
+    answer.bytes = new Uint8Array(await response.arrayBuffer());
+    return answer;
+  }
+  const list = new RecordListReader();
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    list.push(value);
+  }
+  answer.bytes = list.bytes();
+  if (answer.bytes.length > 0) {
+    try {
+      answer.value = list.finish();
+    } catch {
+      // Left to the taker, which parses the bytes again and reports the failure as a call would.
+    }
+  }
+  return answer;
 });
 // A failure is seen by whoever takes the request over, not reported as unhandled here.
 pending.catch(() => {});
