@@ -4,6 +4,9 @@
 // patterns escape their wildcards.
 #include "notes/index.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -499,6 +502,37 @@ bool has_md_extension(std::string_view path) {
     return name.size() > 3 && name.ends_with(".md");
 }
 
+// The paths of the entries directly inside `dir` that are not directories (following
+// symbolic links) and whose extension is `.md`, in listing order, each written as the
+// folder's path joined with the entry's name. Read with the system's own directory calls:
+// a path object per entry, with its parts split out, would cost more than the listing.
+Result<std::vector<std::string>> list_note_files(const fs::path& dir) {
+    std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), &::closedir);
+    if (!handle) return Error::io(os_error_text(errno));
+    std::string prefix = dir.native();
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    std::vector<std::string> paths;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(handle.get());
+        if (!entry) {
+            if (errno != 0) return Error::io(os_error_text(errno));
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || !has_md_extension(name)) continue;
+        std::string path = prefix;
+        path += name;
+        if (entry->d_type == DT_DIR) continue;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        }
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 // What reading one note file gave: its index row, or the line to report instead.
 struct FileOutcome {
     std::optional<NoteSummary> row;
@@ -609,17 +643,7 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
 
     // The `.md` files directly inside the folder, in listing order. Nothing in the index
     // has changed yet, so a listing failure leaves it as it was.
-    std::vector<std::string> paths;
-    fs::directory_iterator it(notes_dir, ec);
-    if (ec) return Error::io(os_error_text(ec.value()));
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        const fs::directory_entry& entry = *it;
-        std::error_code type_ec;
-        if (entry.is_directory(type_ec)) continue;
-        if (!has_md_extension(entry.path().native())) continue;
-        paths.push_back(entry.path().native());
-    }
-    if (ec) return Error::io(os_error_text(ec.value()));
+    QN_TRY(std::vector<std::string> paths, list_note_files(notes_dir));
 
     // Files are read and parsed on other threads while this one writes the rows, in
     // listing order. Every row is written anew, each tag row after its note's row, so the

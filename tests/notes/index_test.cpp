@@ -258,6 +258,8 @@ TEST_F(IndexTest, RebuildIndexesGoodFilesAndReportsTheRest) {
     test::write_text(notes / "sub/c.md", "---\nid: c\n---\n");
     test::write_text(notes / "dir.md/d.md", "---\nid: d\n---\n");
     test::write_text(notes / "readme.txt", "---\nid: t\n---\n");
+    test::write_text(notes / ".md", "---\nid: h\n---\n");  // a name without an extension
+    std::filesystem::create_directory_symlink(notes / "sub", notes / "linked.md");
     put(row("stale", "Stale"));
 
     std::ostringstream err;
@@ -308,8 +310,8 @@ TEST_F(IndexTest, RebuildOfManyFilesMatchesReadingThemInListingOrder) {
     auto notes = dir_ / "notes";
     for (int i = 0; i < 700; ++i) {
         std::string id = "n" + std::to_string(i % 650);  // the last 50 repeat earlier ids
-        std::string text = "---\nid: " + id + "\ntitle: T" + std::to_string(i) +
-                           "\ntags: [t" + std::to_string(i) + ", shared]\n---\nbody";
+        std::string text = "---\nid: " + id + "\ntitle: T" + std::to_string(i) + "\ntags: [t" +
+                           std::to_string(i) + ", shared]\n---\nbody";
         if (i % 97 == 5) text = "no frontmatter " + std::to_string(i);
         test::write_text(notes / ("f" + std::to_string(i) + ".md"), text);
     }
