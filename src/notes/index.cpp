@@ -441,12 +441,7 @@ Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
     }
     // The tag rows, in order, a few to a statement: one row per statement would cost a
     // statement run per tag.
-    std::vector<std::string> tags;  // trimmed, in the order of `lower.tags`
-    tags.reserve(lower.tags.size());
-    for (const auto& raw : row.tags) {
-        std::string tag = trim(raw);
-        if (!tag.empty()) tags.push_back(std::move(tag));
-    }
+    const std::vector<std::string>& tags = lower.trimmed_tags;
     for (size_t from = 0; from < tags.size(); from += kTagsPerInsert) {
         const size_t n = std::min(kTagsPerInsert, tags.size() - from);
         QN_TRY(Statement * ins, tag_insert(n));
@@ -737,8 +732,14 @@ Result<RowSet> NoteIndex::search_rows(std::string_view text, const std::vector<s
     // to it 2 each, each subject or tag asked for that matches exactly 3. Ranked answers
     // are ordered by those points, then newest first, then title ignoring case; the plain
     // list puts favorites first instead of points. The rows are matched in memory.
-    QN_TRY(NoteMirror::State now, NoteMirror::state_of(db_));
-    if (!mirror_->current(now)) QN_CHECK(mirror_->load(db_));
+    // What the mirror follows: this connection's count of changed rows, and the data
+    // version, which commits of other connections change.
+    NoteMirror::State now{sqlite3_total_changes64(db_.handle()), -1};
+    QN_TRY(Statement * version, prepared("PRAGMA data_version"));
+    QN_TRY(bool has_version, version->step());
+    if (has_version) now.data_version = version->integer(0);
+    (void)version->reset();
+    if (!mirror_->current(now)) QN_CHECK(mirror_->load(db_, now));
     return mirror_->search(terms);
 }
 

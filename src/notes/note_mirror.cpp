@@ -61,12 +61,14 @@ bool contains(std::string_view hay, std::string_view needle) {
     return hay.size() >= needle.size() && hay.find(needle) != std::string_view::npos;
 }
 
-void lower_tags(std::string_view tags_json, std::vector<std::string>& out) {
-    out.clear();
-    for_each_json_tag(tags_json, [&](std::string_view raw) {
-        std::string tag = trim(raw);
-        if (!tag.empty()) out.push_back(unicode_lower(tag));
-    });
+// A tag as the index keeps it, added to `lower` (and its trimmed form to `trimmed`, when
+// given) unless it is blank.
+void add_tag(std::string_view raw, std::vector<std::string>& lower,
+             std::vector<std::string>* trimmed) {
+    std::string tag = trim(raw);
+    if (tag.empty()) return;
+    lower.push_back(unicode_lower(tag));
+    if (trimmed) trimmed->push_back(std::move(tag));
 }
 
 }  // namespace
@@ -76,20 +78,9 @@ LowerForms LowerForms::of(const NoteSummary& row) {
     forms.title = unicode_lower(row.title);
     forms.subject = unicode_lower(row.subject);
     forms.tags.reserve(row.tags.size());
-    for (const auto& raw : row.tags) {
-        std::string tag = trim(raw);
-        if (!tag.empty()) forms.tags.push_back(unicode_lower(tag));
-    }
+    forms.trimmed_tags.reserve(row.tags.size());
+    for (const auto& raw : row.tags) add_tag(raw, forms.tags, &forms.trimmed_tags);
     return forms;
-}
-
-Result<NoteMirror::State> NoteMirror::state_of(Database& db) {
-    State state;
-    state.changes = sqlite3_total_changes64(db.handle());
-    QN_TRY(Statement stmt, db.prepare("PRAGMA data_version"));
-    QN_TRY(bool row, stmt.step());
-    if (row) state.data_version = stmt.integer(0);
-    return state;
 }
 
 bool NoteMirror::follows(int64_t before) {
@@ -101,9 +92,8 @@ bool NoteMirror::follows(int64_t before) {
     return true;
 }
 
-Status NoteMirror::load(Database& db) {
+Status NoteMirror::load(Database& db, const State& now) {
     drop();
-    QN_TRY(State state, state_of(db));
     // The tags' lower-cased forms are made from `tags_json` exactly as a write makes the
     // `note_tags` rows from the same tags.
     QN_TRY(Statement stmt,
@@ -120,14 +110,16 @@ Status NoteMirror::load(Database& db) {
         if (!*more) break;
         std::string_view text[RowSet::kTextCount];
         for (int i = 0; i < RowSet::kTextCount; ++i) text[i] = stmt.text_view(i);
-        lower_tags(text[RowSet::kTags], tags);
+        tags.clear();
+        for_each_json_tag(text[RowSet::kTags],
+                          [&](std::string_view raw) { add_tag(raw, tags, nullptr); });
         const size_t keys = add_keys(stmt.text_view(14), stmt.text_view(15), tags);
         // The id is the table's key, so each row is new here.
         add(Entry::make(text, stmt.integer(11) != 0, stmt.integer(12) != 0, stmt.integer(13)),
             keys);
     }
     loaded_ = true;
-    synced_ = state;
+    synced_ = now;
     return {};
 }
 

@@ -36,11 +36,12 @@ struct SearchTerms {
 };
 
 // The lower-cased forms of a row that searches match: title, subject and each trimmed,
-// non-empty tag.
+// non-empty tag; with the trimmed tags they come from, which the tag rows keep.
 struct LowerForms {
     std::string title;
     std::string subject;
     std::vector<std::string> tags;
+    std::vector<std::string> trimmed_tags;
     static LowerForms of(const NoteSummary& row);
 };
 
@@ -53,12 +54,11 @@ class NoteMirror {
         int64_t data_version = -1;
         bool operator==(const State&) const = default;
     };
-    static Result<State> state_of(Database& db);
 
     // Whether the rows are in memory and the database is still as they were read.
     bool current(const State& now) const { return loaded_ && synced_ == now; }
-    // Reads every row of the index, in the table's order.
-    Status load(Database& db);
+    // Reads every row of the index, in the table's order; `now` is the state they are read in.
+    Status load(Database& db, const State& now);
     // Forgets every row; the next query loads them again.
     void drop();
 

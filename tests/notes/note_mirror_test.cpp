@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "notes/index.h"
+#include "support/ascii_fold.h"
 #include "support/temp_dir.h"
 
 namespace qn::notes {
@@ -17,10 +18,7 @@ namespace {
 
 using Key = std::tuple<int64_t, std::string, std::string>;
 
-std::string folded(std::string s) {
-    for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    return s;
-}
+using test::ascii_folded;
 
 std::string like(std::string_view v) {
     return "%" + escape_like(v) + "%";
@@ -91,7 +89,8 @@ class NoteMirrorTest : public ::testing::Test {
         for (size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i + 1), params[i]);
         Answer a;
         while (*st->step()) {
-            a.keys.emplace_back(st->integer(ranked ? 0 : 1), st->text(2), folded(st->text(3)));
+            a.keys.emplace_back(st->integer(ranked ? 0 : 1), st->text(2),
+                                ascii_folded(st->text(3)));
             a.ids.push_back(st->text(4));
         }
         std::sort(a.ids.begin(), a.ids.end());
@@ -117,7 +116,7 @@ class NoteMirrorTest : public ::testing::Test {
         for (size_t i = 0; i < rows->size(); ++i) {
             const auto& r = (*rows)[i];
             EXPECT_EQ(std::get<1>(sql.keys[i]), r.updated_at) << "row " << i;
-            EXPECT_EQ(std::get<2>(sql.keys[i]), folded(r.title)) << "row " << i;
+            EXPECT_EQ(std::get<2>(sql.keys[i]), ascii_folded(r.title)) << "row " << i;
         }
     }
 

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "notes/index.h"
+#include "support/ascii_fold.h"
 #include "support/temp_dir.h"
 
 namespace qn::notes {
@@ -16,10 +17,7 @@ namespace {
 using Key = std::tuple<int64_t, std::string, std::string>;
 
 // Titles equal but for ASCII case tie, and tied rows may come in either order.
-std::string folded(std::string s) {
-    for (char& c : s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    return s;
-}
+using test::ascii_folded;
 
 class RowSetTest : public ::testing::Test {
   protected:
@@ -27,12 +25,13 @@ class RowSetTest : public ::testing::Test {
 
     // The sort keys of a query's rows in the order SQLite gives with `order_by`.
     std::vector<Key> sqlite_order(const std::string& first_key, const std::string& where) {
-        auto st = index_.db().prepare("SELECT " + first_key +
-                                      ", updated_at, title FROM notes WHERE " + where +
-                                      " ORDER BY 1 DESC, updated_at DESC, title COLLATE NOCASE");
+        auto st =
+            index_.db().prepare("SELECT " + first_key + ", updated_at, title FROM notes WHERE " +
+                                where + " ORDER BY 1 DESC, updated_at DESC, title COLLATE NOCASE");
         EXPECT_TRUE(st.ok());
         std::vector<Key> out;
-        while (*st->step()) out.emplace_back(st->integer(0), st->text(1), folded(st->text(2)));
+        while (*st->step())
+            out.emplace_back(st->integer(0), st->text(1), ascii_folded(st->text(2)));
         return out;
     }
 
@@ -43,9 +42,14 @@ class RowSetTest : public ::testing::Test {
 TEST_F(RowSetTest, OrderMatchesSqliteOnTiesCaseAndOddTimestamps) {
     // Few distinct values, so that every key ties often and the later keys decide.
     const std::vector<std::string> titles = {"a", "A", "ab", "aB", "B", "_x", "é", "É", "z", ""};
-    const std::vector<std::string> stamps = {"2024-01-01T00:00:00Z", "2024-01-01T00:00:01Z",
-                                             "2024-01-01T00:00:00ZZ", "2024-01-01", "yesterday",
-                                             "", "2024-01-01T00:00:00", "2023-12-31T23:59:59Z"};
+    const std::vector<std::string> stamps = {"2024-01-01T00:00:00Z",
+                                             "2024-01-01T00:00:01Z",
+                                             "2024-01-01T00:00:00ZZ",
+                                             "2024-01-01",
+                                             "yesterday",
+                                             "",
+                                             "2024-01-01T00:00:00",
+                                             "2023-12-31T23:59:59Z"};
     std::mt19937 rng(7);
     for (int i = 0; i < 400; ++i) {
         NoteSummary s;
@@ -60,7 +64,7 @@ TEST_F(RowSetTest, OrderMatchesSqliteOnTiesCaseAndOddTimestamps) {
 
     auto keys = [](const std::vector<NoteSummary>& rows, auto first) {
         std::vector<Key> out;
-        for (const auto& r : rows) out.emplace_back(first(r), r.updated_at, folded(r.title));
+        for (const auto& r : rows) out.emplace_back(first(r), r.updated_at, ascii_folded(r.title));
         return out;
     };
     auto listed = *index_.search("", {}, {});
@@ -79,7 +83,7 @@ TEST_F(RowSetTest, OrderMatchesSqliteOnTiesCaseAndOddTimestamps) {
         "nt WHERE nt.note_id = notes.id AND nt.tag_lower LIKE '%a%')) AND EXISTS (SELECT 1 FROM "
         "note_tags nt WHERE nt.note_id = notes.id AND nt.tag_lower LIKE '%tag0%')");
     std::vector<std::tuple<std::string, std::string>> ours, theirs;
-    for (const auto& r : found) ours.emplace_back(r.updated_at, folded(r.title));
+    for (const auto& r : found) ours.emplace_back(r.updated_at, ascii_folded(r.title));
     for (const auto& [rel, updated, title] : expected) theirs.emplace_back(updated, title);
     EXPECT_EQ(ours, theirs);
 }
@@ -100,7 +104,8 @@ TEST_F(RowSetTest, JsonTextSaysWhatTheRecordsSay) {
     spaced.title = "Spaced";
     spaced.favorite = true;
     ASSERT_TRUE(index_.upsert(spaced).ok());
-    auto bad_tags = index_.db().prepare("UPDATE notes SET tags_json = '[\"a\", \"b\"]' WHERE id = 'spaced'");
+    auto bad_tags =
+        index_.db().prepare("UPDATE notes SET tags_json = '[\"a\", \"b\"]' WHERE id = 'spaced'");
     ASSERT_TRUE(bad_tags->run().ok());  // hand-edited spacing still reads as two tags
     // Plain ASCII rows (written by copying their texts) beside ones that need escaping.
     for (int i = 0; i < 4; ++i) {
