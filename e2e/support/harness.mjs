@@ -35,6 +35,8 @@ export function isolatedEnv() {
     XDG_DATA_DIRS: join(home, "share"),
     XDG_RUNTIME_DIR: home,
   };
+  // Development: serve a rebuilt front end from its folder instead of the embedded one.
+  if (process.env.QUILLNEST_WEB_ROOT) env.QUILLNEST_WEB_ROOT = process.env.QUILLNEST_WEB_ROOT;
   return { home, env, cleanup: () => rmSync(home, { recursive: true, force: true }) };
 }
 
