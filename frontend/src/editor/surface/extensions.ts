@@ -6,6 +6,7 @@ import { Table } from "@tiptap/extension-table";
 import Placeholder from "@tiptap/extension-placeholder";
 import { bodyExtensions } from "../markdown";
 import { lowlight } from "./lowlight";
+import { WritingRules } from "./writingRules";
 
 export const PLACEHOLDER = "Start writing — press / for blocks";
 
@@ -22,6 +23,7 @@ export function surfaceExtensions(options: SurfaceExtensionOptions = {}): AnyExt
         Table.configure({ resizable: true, cellMinWidth: 60 }),
       ],
     }),
+    WritingRules,
     ...(options.behaviour ?? []),
     Placeholder.configure({ placeholder: PLACEHOLDER }),
   ];
