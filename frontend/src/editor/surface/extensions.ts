@@ -7,6 +7,7 @@ import Placeholder from "@tiptap/extension-placeholder";
 import { bodyExtensions } from "../markdown";
 import { lowlight } from "./lowlight";
 import { WritingRules } from "./writingRules";
+import { Find } from "./find";
 
 export const PLACEHOLDER = "Start writing — press / for blocks";
 
@@ -26,5 +27,6 @@ export function surfaceExtensions(options: SurfaceExtensionOptions = {}): AnyExt
     WritingRules,
     ...(options.behaviour ?? []),
     Placeholder.configure({ placeholder: PLACEHOLDER }),
+    Find,
   ];
 }
