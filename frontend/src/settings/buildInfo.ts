@@ -5,5 +5,5 @@ declare const __QN_UPDATE_HOST__: string;
 declare const __QN_INSTALL_PAGE__: string;
 
 export const APP_VERSION = "1.1.0";
-export const UPDATE_HOST: string = typeof __QN_UPDATE_HOST__ === "string" ? __QN_UPDATE_HOST__ : "updates.quill-nest.invalid";
-export const INSTALL_PAGE: string = typeof __QN_INSTALL_PAGE__ === "string" ? __QN_INSTALL_PAGE__ : "https://quill-nest.invalid/download";
+export const UPDATE_HOST: string = __QN_UPDATE_HOST__;
+export const INSTALL_PAGE: string = __QN_INSTALL_PAGE__;
