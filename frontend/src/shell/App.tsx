@@ -7,6 +7,7 @@ import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
 import { DialogHost } from "./dialogs";
 import { EditorPanel } from "./EditorPanel";
+import { leaveThen } from "./leaveGuard";
 import { NoticeHost } from "./notice";
 import { ShortcutOverlay } from "./ShortcutOverlay";
 import { ZoomBadge } from "./ZoomBadge";
@@ -79,7 +80,7 @@ export function App() {
         if (current.kind === "editor" && current.folderId !== null) return;
         event.preventDefault();
         if (current.kind === "home" && getHomeFolders()) setNotebookDialog(true);
-        else newPage(null);
+        else leaveThen(() => newPage(null));
       } else if (event.key === "/") {
         event.preventDefault();
         setOverlay((open) => !open);
