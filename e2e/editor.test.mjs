@@ -27,12 +27,12 @@ async function until(check, what, ms = 6000) {
 
 async function openCard(page, title) {
   await page.locator('[data-testid="note-card"]', { hasText: title }).first().click();
-  await page.getByTestId("page-body").waitFor();
+  await page.locator(".ProseMirror").waitFor();
 }
 
 /** Puts the caret at the end of the body and types. */
 async function typeAtEnd(page, text) {
-  await page.getByTestId("page-body").locator("p", { hasText: /\S/ }).last().click();
+  await page.locator(".ProseMirror").locator("p", { hasText: /\S/ }).last().click();
   await page.keyboard.press("End");
   await page.keyboard.type(text);
 }
@@ -85,7 +85,7 @@ describe("Page editor", () => {
       assert.equal(await dialog.getByRole("button", { name: "Save changes" }).isDisabled(), true);
       await page.keyboard.press("Escape");
       await dialog.waitFor({ state: "detached" });
-      assert.match(await page.getByTestId("page-body").innerText(), /words without a title/);
+      assert.match(await page.locator(".ProseMirror").innerText(), /words without a title/);
 
       // A title typed with # and $ is stored without them; auto-save then writes the page.
       await page.getByTestId("page-title").fill("Fresh #idea $now");
@@ -148,9 +148,9 @@ describe("Page editor", () => {
       await page.keyboard.press("Enter");
       await until(async () => (await page.getByTestId("editor-panel").getAttribute("data-note-id")) === target.id, "the page to open");
 
-      await page.getByTestId("page-body").waitFor();
+      await page.locator(".ProseMirror").waitFor();
       await page.keyboard.press("Control+p");
-      await until(async () => (await page.getByTestId("page-body").getAttribute("contenteditable")) === "false", "preview");
+      await until(async () => (await page.locator(".ProseMirror").getAttribute("contenteditable")) === "false", "preview");
       assert.equal(await page.getByTestId("preview-toggle").innerText(), "Edit");
       await until(() => /preview: true/.test(noteFile(app.home, target.id)), "the view state");
       assert.match(noteFile(app.home, target.id), /Read me/);
@@ -227,7 +227,7 @@ describe("Page editor", () => {
       await typeAtEnd(page, " precious words");
       await page.keyboard.press("Control+s");
       await until(async () => (await page.getByTestId("save-status").innerText()) === "Save failed", "the failure");
-      assert.match(await page.getByTestId("page-body").innerText(), /Start precious words/);
+      assert.match(await page.locator(".ProseMirror").innerText(), /Start precious words/);
       assert.equal(await page.getByTestId("message-strip").isVisible(), true);
 
       // The host comes back on the same address; a second tab signs the browser in again.

@@ -10,15 +10,20 @@ import {
   getAutoSave,
   getLinksPanel,
   getNote,
+  getSlashMenu,
+  getToolbar,
   isNotebook,
+  saveAssetRaw,
   primaryModifier,
   setLinksPanel,
 } from "../../api";
 import { metaLine } from "../../export/header";
 import { askConfirm } from "../../shell/dialogs";
+import { fontFamily } from "../../ui/fonts";
+import { Surface, type SurfaceHandle } from "../Surface";
+import { FontMenu, LanguageMenu } from "./PageMenus";
 import { setLeaveGuard } from "../../shell/leaveGuard";
 import { showNotice } from "../../shell/notice";
-import { BasicSurface } from "./BasicSurface";
 import { DetailsChips } from "./DetailsPopover";
 import { ExportDialog, type PageExportFormat } from "./ExportDialog";
 import { exportOpenPage } from "./exportPage";
@@ -27,7 +32,6 @@ import { NotebookPanel } from "./NotebookPanel";
 import { CompactTitle, LargeHeader } from "./PageHeader";
 import { QuickSwitcher } from "./QuickSwitcher";
 import { leaveDecision } from "./state";
-import type { SurfaceHandle } from "./surface";
 import { TopBar } from "./TopBar";
 import { UnsavedDialog } from "./UnsavedDialog";
 import { usePageSession } from "./usePageSession";
@@ -47,16 +51,12 @@ export interface PageEditorProps {
 const SAVED_BADGE_MS = 5000;
 const CURSOR_OFFSET = 120;
 
-function fontFamily(label: string): string {
-  return `"${label.replace(/"/g, "")}", Inter, system-ui, sans-serif`;
-}
-
 export default function PageEditor(props: PageEditorProps) {
   const { noteId, folderId } = props;
   const session = usePageSession(noteId, folderId);
   const { saver, page, status, loaded } = session;
   const surface = useRef<SurfaceHandle>(null);
-  const scroller = useRef<HTMLDivElement>(null);
+  const column = useRef<HTMLDivElement>(null);
   const [bodyFocused, setBodyFocused] = useState(false);
   const [leaving, setLeaving] = useState<{ go: () => void } | null>(null);
   const [leaveSaved, setLeaveSaved] = useState(false);
@@ -138,24 +138,6 @@ export default function PageEditor(props: PageEditorProps) {
         .catch(() => session.setMessage("That page or notebook no longer exists."));
     },
     [saver, leaveThen, props, session],
-  );
-
-  const onOpenLink = useCallback(
-    (href: string) => {
-      const m = /^quillnest:\/\/(.+)$/i.exec(href);
-      if (m) {
-        let id = m[1];
-        try {
-          id = decodeURIComponent(id);
-        } catch {
-          /* as written */
-        }
-        openLinked(id);
-      } else if (/^(https?:|mailto:)/i.test(href)) {
-        import("../../api").then(({ openExternal }) => openExternal(href).catch((e) => session.setMessage(errorText(e))));
-      }
-    },
-    [openLinked, session],
   );
 
   // --- deleting -------------------------------------------------------------------------
@@ -248,15 +230,30 @@ export default function PageEditor(props: PageEditorProps) {
     };
   }, [saver]);
 
+  useEffect(() => {
+    saver.readCursorFrom(() => surface.current?.getCursor() ?? null);
+    return () => saver.readCursorFrom(null);
+  }, [saver]);
+
   // --- cursor restoring -----------------------------------------------------------------
   const restored = useRef(false);
   const onReady = useCallback(() => {
     if (restored.current || session.restoreCursor <= 0) return;
     restored.current = true;
     requestAnimationFrame(() => {
-      const top = surface.current?.setCursor(session.restoreCursor, !saver.current.preview);
-      const box = scroller.current;
-      if (top != null && box) box.scrollTop += top - box.getBoundingClientRect().top - CURSOR_OFFSET;
+      const handle = surface.current;
+      if (!handle) return;
+      handle.setCursor(session.restoreCursor);
+      if (!saver.current.preview) handle.focus();
+      const view = handle.editor?.view;
+      const box = column.current?.querySelector<HTMLElement>(".qn-surface-scroll");
+      if (!view || !box) return;
+      try {
+        const top = view.coordsAtPos(view.state.selection.head).top;
+        box.scrollTop += top - box.getBoundingClientRect().top - CURSOR_OFFSET;
+      } catch {
+        /* the position has no place on screen */
+      }
     });
   }, [session.restoreCursor, saver]);
 
@@ -319,8 +316,8 @@ export default function PageEditor(props: PageEditorProps) {
             onMessage={(m) => session.setMessage(m)}
           />
         )}
-        <div ref={scroller} className="page-zoom-scroll print-expand min-w-0 flex-1 overflow-auto" data-testid="page-scroller">
-          <div className="qn-page-zoom mx-auto w-full max-w-[68rem] px-6 py-6 sm:px-10">
+        <div ref={column} className="print-expand flex min-w-0 flex-1 flex-col" data-testid="page-column">
+          <div className="mx-auto w-full max-w-[860px] px-8 pt-5">
             <div className="print-only mb-4">
               <h1 className="text-3xl font-bold">{page.title.trim() || "Untitled"}</h1>
               {metaLine(page.subject, page.tags) && (
@@ -343,25 +340,32 @@ export default function PageEditor(props: PageEditorProps) {
                   onTags={(tags) => saver.update({ tags })}
                 />
               ) : (
-                <div className="print-hidden mb-3">
+                <div className="print-hidden">
                   <CompactTitle title={page.title} readOnly={readOnly} onTitle={(title) => saver.update({ title })} onToBody={toBody} />
                 </div>
               ))}
-            {loaded && (
-              <BasicSurface
+          </div>
+          {loaded && (
+            <div className={`min-h-0 flex-1 ${readOnly ? "qn-preview" : ""}`} onFocusCapture={() => setBodyFocused(true)} data-testid="page-body-area">
+              <Surface
                 ref={surface}
                 body={page.body}
                 editable={!readOnly}
                 wrap={readOnly || page.wrap}
-                fontFamily={fontFamily(page.font)}
-                onBody={(body) => saver.update({ body })}
-                onSelection={(anchor) => saver.setCursor(anchor)}
+                fontStack={fontFamily(page.font)}
+                pageId={page.id}
+                saveAsset={(bytes, ext) => saveAssetRaw(bytes, ext)}
+                onBodyChange={(body) => saver.update({ body })}
                 onReady={onReady}
-                onFocus={() => setBodyFocused(true)}
-                onOpenLink={onOpenLink}
+                onError={(m) => session.setMessage(m)}
+                onOpenPage={openLinked}
+                slashMenu={getSlashMenu()}
+                toolbarShown={getToolbar() && !readOnly}
+                toolbarStart={readOnly ? null : <FontMenu value={page.font} onChange={(font) => saver.update({ font })} />}
+                toolbarEnd={readOnly ? null : <LanguageMenu value={page.language} onChange={(language) => saver.update({ language })} />}
               />
-            )}
-          </div>
+            </div>
+          )}
         </div>
         {linksOpen && <LinksPanel pageId={page.id} body={page.body} onOpen={openLinked} />}
         <nav className="print-hidden flex w-12 shrink-0 flex-col items-center gap-2 border-l border-slate-200 py-3 dark:border-slate-800" aria-label="Page tools">

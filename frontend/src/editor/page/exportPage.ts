@@ -5,7 +5,7 @@ import { exportTitle } from "../../export/header";
 import { wordHtml } from "../../export/word";
 import type { PageExportFormat } from "./ExportDialog";
 import type { PageSaver } from "./saver";
-import type { SurfaceHandle } from "./surface";
+import type { SurfaceHandle } from "../Surface";
 
 export interface ExportContext {
   saver: PageSaver;
@@ -32,7 +32,7 @@ export async function exportOpenPage(format: PageExportFormat, ctx: ExportContex
       ctx.notice(`Markdown saved to ${path}`);
     } else {
       const assetsDir = await getAssetsDir().catch(() => "");
-      const html = wordHtml(ctx.surface?.getHTML() ?? "", page, assetsDir, diagramSnapshots());
+      const html = wordHtml(ctx.surface?.editor?.getHTML() ?? "", page, assetsDir, diagramSnapshots());
       const path = await exportDoc(exportTitle(page.title), html);
       ctx.notice(`Word document saved to ${path}`);
     }
