@@ -4,6 +4,7 @@ import { bodyToDoc, docToBody, docToPlainText, parseInline, parseInlineSlice } f
 import {
   br, canon, cell, chart, code, diagram, doc, h, hr, img, li, link, media, ol, p, pi, quote, row, shape, t, table, task, tasks, ul, v,
 } from "./test/build";
+import { madeUp } from "./test/structure";
 
 // Each case: a document, the text it is written as, and (by default) the same document read back.
 const cases: [string, JSONContent, string][] = [
@@ -265,3 +266,26 @@ describe("bodies written by other programs", () => {
     expect(bodyToDoc(docToBody(json))).toEqual(canon(json));
   });
 });
+
+describe("lines that would start a block", () => {
+  // pairs of lines: the second, after the first, would make a table, list or heading
+  const pairs: [string, string][] = [
+    ["| a", ":--"], ["| a |", ":-: |"], ["a | b", ":--|--:"], ["| a | b |", "|:--|--|"], ["a|b", "--|--"],
+    ["x", ":--"], ["x", "- y"], ["x", "+ y"], ["x", "1. y"], ["x", "1) y"], ["x", "# y"], ["x", "==="], ["x", "---"], ["x", "  ---"],
+  ];
+  const places: [string, (a: JSONContent[], b: JSONContent[]) => JSONContent][] = [
+    ["lines", (a, b) => doc(p(...a), p(...b))],
+    ["lines of a list item", (a, b) => doc(ul(true, li(p(...a, br(), ...b))))],
+    ["lines of a quote", (a, b) => doc(quote(p(...a, br(), ...b)))],
+    ["lines whose end is marked", (a, b) => doc(p(...a), p(t(b[0].text!.slice(0, -1)), t(b[0].text!.slice(-1), "bold")))],
+  ];
+  test.each(places)("as %s they are written so that markdown-it finds nothing more and they read back", (_name, make) => {
+    for (const [first, second] of pairs) {
+      const json = make([t(first)], [t(second)]);
+      const text = docToBody(json);
+      expect(madeUp(json, text), text).toEqual([]);
+      expect(bodyToDoc(text), text).toEqual(canon(json));
+    }
+  });
+});
+
