@@ -5,6 +5,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifier, saveNotebook } from "../api";
 import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
+import { SettingsButton, useSettingsHost } from "../settings/SettingsHost";
 import { DialogHost } from "./dialogs";
 import { EditorPanel } from "./EditorPanel";
 import { NoticeHost } from "./notice";
@@ -35,10 +36,11 @@ export function App() {
   const [view, setView] = useState<View>({ kind: "home" });
   const [overlay, setOverlay] = useState(false);
   const [notebookDialog, setNotebookDialog] = useState(false);
-  const [refreshToken] = useState(0);
+  const [refreshToken, setRefreshToken] = useState(0);
   const nonce = useRef(0);
   const viewRef = useRef(view);
   viewRef.current = view;
+  const settings = useSettingsHost({ homeShown: view.kind === "home", onNotesChanged: () => setRefreshToken((n) => n + 1) });
 
   useEffect(() => {
     installZoomHandlers();
@@ -98,6 +100,8 @@ export function App() {
           onNewNote={() => newPage(null)}
           onNewFolder={() => setNotebookDialog(true)}
           notesRefreshToken={refreshToken}
+          headerActions={<SettingsButton onClick={settings.show} />}
+          keysSuspended={settings.open}
         />
       ) : (
         <EditorPanel
@@ -112,6 +116,7 @@ export function App() {
           onOpenFolder={openFolder}
         />
       )}
+      {settings.dialog}
       {overlay && <ShortcutOverlay onClose={() => setOverlay(false)} />}
       {notebookDialog && (
         <NotebookDialog
