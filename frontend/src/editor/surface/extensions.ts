@@ -8,6 +8,7 @@ import { bodyExtensions } from "../markdown";
 import { lowlight } from "./lowlight";
 import { WritingRules } from "./writingRules";
 import { Find } from "./find";
+import { tableExtensions } from "../../tables/surface";
 
 export const PLACEHOLDER = "Start writing — press / for blocks";
 
@@ -25,6 +26,7 @@ export function surfaceExtensions(options: SurfaceExtensionOptions = {}): AnyExt
       ],
     }),
     WritingRules,
+    ...tableExtensions(),
     ...(options.behaviour ?? []),
     Placeholder.configure({ placeholder: PLACEHOLDER }),
     Find,
