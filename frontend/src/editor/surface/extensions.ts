@@ -14,6 +14,7 @@ import { createPaste } from "./paste";
 import { createTriggers } from "./triggers";
 import { VariableRename } from "./variables";
 import { defaultContext, type ContextRef } from "./context";
+import { tableExtensions } from "../../tables/surface";
 
 export const PLACEHOLDER = "Start writing — press / for blocks";
 
@@ -38,6 +39,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
       ],
     }),
     WritingRules,
+    ...tableExtensions(),
     createShortcuts({ openFind: (r) => hooks.openFind(r), editLink: () => hooks.editLink() }),
     createLinkOpening(hooks.ctx),
     Placeholder.configure({ placeholder: PLACEHOLDER }),
