@@ -49,6 +49,11 @@ function filesUnder(dir, prefix = "") {
     return statSync(full).isDirectory() ? filesUnder(full, `${prefix}${name}/`) : [`${prefix}${name}`];
   });
 }
+/** Waits up to 10 s for a condition on disk. */
+async function until(condition, what) {
+  for (let i = 0; i < 100 && !condition(); i++) await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.ok(condition(), what);
+}
 const docs = (home) => join(home, "Documents/Quillnest");
 const filesNamed = (home, id) => filesUnder(docs(home)).filter((path) => path.includes(id));
 
@@ -122,14 +127,15 @@ describe("Settings", () => {
       await tab(page, "Preferences");
       const toggle = dialog(page).getByRole("switch", { name: "Toggle start on system startup" });
       await toggle.click();
-      await page.waitForFunction(() => document.querySelector('[aria-label="Toggle start on system startup"]')?.getAttribute("aria-checked") === "true");
-      assert.ok(existsSync(entry), "autostart entry written");
+      await until(() => existsSync(entry), "autostart entry written");
       assert.equal((await invoke(app.env, "get_autostart")), true);
       await toggle.click();
-      await page.waitForFunction(() => document.querySelector('[aria-label="Toggle start on system startup"]')?.getAttribute("aria-checked") === "false");
-      assert.ok(!existsSync(entry), "autostart entry removed");
+      await until(() => !existsSync(entry), "autostart entry removed");
+      assert.equal(await toggle.getAttribute("aria-checked"), "false");
 
       await dialog(page).getByRole("button", { name: "Default font" }).click();
+      // The filter field takes the focus on the next frame.
+      await page.waitForFunction(() => document.activeElement?.getAttribute("placeholder") === "Search…");
       await page.keyboard.type("mono");
       const menu = page.getByTestId("select-menu");
       await menu.getByRole("option", { name: /Roboto Mono/ }).hover();
