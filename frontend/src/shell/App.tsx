@@ -7,9 +7,12 @@ import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
 import { DialogHost } from "./dialogs";
 import { EditorPanel } from "./EditorPanel";
+import { ImportButton } from "./ImportButton";
+import { ImportProgressPanel } from "./ImportProgressPanel";
 import { NoticeHost } from "./notice";
 import { ShortcutOverlay } from "./ShortcutOverlay";
 import { ZoomBadge } from "./ZoomBadge";
+import { useImports } from "./useImports";
 import { installZoomHandlers } from "./zoom";
 
 export type View = { kind: "home" } | { kind: "editor"; noteId: string | null; folderId: string | null; nonce: number };
@@ -35,7 +38,8 @@ export function App() {
   const [view, setView] = useState<View>({ kind: "home" });
   const [overlay, setOverlay] = useState(false);
   const [notebookDialog, setNotebookDialog] = useState(false);
-  const [refreshToken] = useState(0);
+  const [refreshToken, setRefreshToken] = useState(0);
+  const imports = useImports(useCallback(() => setRefreshToken((n) => n + 1), []));
   const nonce = useRef(0);
   const viewRef = useRef(view);
   viewRef.current = view;
@@ -98,6 +102,7 @@ export function App() {
           onNewNote={() => newPage(null)}
           onNewFolder={() => setNotebookDialog(true)}
           notesRefreshToken={refreshToken}
+          headerActions={<ImportButton onImportPdf={imports.importPdf} onImportDoc={imports.importDoc} />}
         />
       ) : (
         <EditorPanel
@@ -124,6 +129,7 @@ export function App() {
           }}
         />
       )}
+      <ImportProgressPanel progress={imports.progress} />
       <NoticeHost />
       <DialogHost />
       <ZoomBadge />
