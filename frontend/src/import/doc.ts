@@ -113,7 +113,9 @@ export function wordTextToBody(text: string): string {
     inRow = false;
   };
   let para = "";
-  for (const ch of text) {
+  const chars = [...text];
+  for (let i = 0; i < chars.length; i++) {
+    const ch = chars[i];
     if (ch === "\u0007") {
       if (lastWasCell && cell === "" && (!columns || row.length >= columns)) {
         endRow();
@@ -129,7 +131,7 @@ export function wordTextToBody(text: string): string {
     }
     lastWasCell = false;
     if (ch === "\r") {
-      if (inRow || cell) {
+      if (inRow || cell || (rows.length && nextParagraphHasCell(chars, i + 1))) {
         cell += para + "\n";
         para = "";
         continue;
@@ -148,6 +150,15 @@ export function wordTextToBody(text: string): string {
     if (para) addLine(blocks, para);
   }
   return blocks.toString();
+}
+
+/** True when the paragraph starting at `from` ends in a cell mark (the row goes on). */
+function nextParagraphHasCell(chars: string[], from: number): boolean {
+  for (let i = from; i < chars.length; i++) {
+    if (chars[i] === "\u0007") return true;
+    if (chars[i] === "\r") return false;
+  }
+  return false;
 }
 
 function addLine(blocks: BlockList, para: string): void {
