@@ -34,7 +34,7 @@ const SCALE = 2;
 const MAX_OCR_REGIONS = 40;
 
 async function openDocument(pdfjs: PdfJsModule, bytes: Uint8Array): Promise<PDFDocumentProxy> {
-  const task = pdfjs.getDocument({ data: bytes.slice(), isEvalSupported: false, disableFontFace: true, useSystemFonts: false, stopAtErrors: false });
+  const task = pdfjs.getDocument({ data: bytes.slice(), isEvalSupported: false, stopAtErrors: false });
   try {
     return await task.promise;
   } catch (e) {
@@ -207,7 +207,7 @@ export async function importPdfEditable(bytes: Uint8Array, save: PictureSaver, r
         const regions = pictureRegions(boxes, viewport.width, viewport.height, scanned);
         let lines: Line[] = [];
         let surface: Surface | null = null;
-        if (regions.length || (scanned && ocr)) surface = await renderPage(page);
+        if (regions.length || (scanned && ocr && boxes.length)) surface = await renderPage(page);
         try {
           const blocks: Block[] = [];
           if (!scanned) lines = fragmentsToLines(fragments);
