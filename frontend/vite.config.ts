@@ -46,7 +46,23 @@ function earlyScript(): Plugin {
   };
 }
 
+// The update site's host name and install page are build settings kept in the CMake cache
+// (CMakeLists.txt); the front end's build takes the same values: from the environment when
+// the build passes them (QN_UPDATE_HOST, QN_INSTALL_PAGE), else the defaults written there.
+function buildSetting(name: string): string {
+  const fromEnv = process.env[name];
+  if (fromEnv) return fromEnv;
+  const cmake = readFileSync(resolve(import.meta.dirname, "../CMakeLists.txt"), "utf8");
+  const match = cmake.match(new RegExp(`set\\(${name} "([^"]*)" CACHE`));
+  if (!match) throw new Error(`${name} is not set in CMakeLists.txt`);
+  return match[1].replace(/\$\{(\w+)\}/g, (_, inner: string) => buildSetting(inner));
+}
+
 export default defineConfig({
+  define: {
+    __QN_UPDATE_HOST__: JSON.stringify(buildSetting("QN_UPDATE_HOST")),
+    __QN_INSTALL_PAGE__: JSON.stringify(buildSetting("QN_INSTALL_PAGE")),
+  },
   plugins: [react(), tailwindcss(), staticImages(), earlyScript()],
   base: "./",
   build: {

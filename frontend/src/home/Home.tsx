@@ -30,6 +30,8 @@ export interface HomeProps {
   headerActions?: ReactNode;
   /** Entries of other features for the selection's context menu. */
   selectionMenuItems?: (items: readonly NoteSummary[], close: () => void) => ReactNode;
+  /** True while a window-wide dialog (Settings) owns the keys. */
+  keysSuspended?: boolean;
 }
 
 function useWindowSize() {
@@ -46,7 +48,7 @@ function useWindowSize() {
   return size;
 }
 
-export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRefreshToken, headerActions, selectionMenuItems }: HomeProps) {
+export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRefreshToken, headerActions, selectionMenuItems, keysSuspended }: HomeProps) {
   const search = useHomeSearch(notesRefreshToken);
   const grouping = useHomeGrouping();
   const select = useHomeSelection();
@@ -87,7 +89,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
     openCard,
     editNotebook: setEditing,
   });
-  useHomeKeys({ suspended: editing !== null, grouping, selection: select, query, changeQuery: search.changeQuery, searchBox });
+  useHomeKeys({ suspended: editing !== null || !!keysSuspended, grouping, selection: select, query, changeQuery: search.changeQuery, searchBox });
 
   // The context menu shows only while the selection holds a visible item.
   useEffect(() => {

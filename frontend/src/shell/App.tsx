@@ -5,6 +5,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifier, saveNotebook } from "../api";
 import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
+import { SettingsButton, useSettingsHost } from "../settings/SettingsHost";
 import { DialogHost } from "./dialogs";
 import { EditorPanel } from "./EditorPanel";
 import { ImportButton } from "./ImportButton";
@@ -43,6 +44,7 @@ export function App() {
   const nonce = useRef(0);
   const viewRef = useRef(view);
   viewRef.current = view;
+  const settings = useSettingsHost({ homeShown: view.kind === "home", onNotesChanged: () => setRefreshToken((n) => n + 1) });
 
   useEffect(() => {
     installZoomHandlers();
@@ -102,7 +104,13 @@ export function App() {
           onNewNote={() => newPage(null)}
           onNewFolder={() => setNotebookDialog(true)}
           notesRefreshToken={refreshToken}
-          headerActions={<ImportButton onImportPdf={imports.importPdf} onImportDoc={imports.importDoc} />}
+          headerActions={
+            <>
+              <ImportButton onImportPdf={imports.importPdf} onImportDoc={imports.importDoc} />
+              <SettingsButton onClick={settings.show} />
+            </>
+          }
+          keysSuspended={settings.open}
         />
       ) : (
         <EditorPanel
@@ -117,6 +125,7 @@ export function App() {
           onOpenFolder={openFolder}
         />
       )}
+      {settings.dialog}
       {overlay && <ShortcutOverlay onClose={() => setOverlay(false)} />}
       {notebookDialog && (
         <NotebookDialog

@@ -1,0 +1,177 @@
+// The editing surface: the rich-text area of a page, over the body's Markdown dialect.
+//
+// Use:
+//   const ref = useRef<SurfaceHandle>(null);
+//   <Surface ref={ref} body={body} editable fontStack="Inter, sans-serif" wrap
+//     saveAsset={(bytes, ext) => saveAssetRaw(bytes, ext)}      // returns the stored "assets/…" path
+//     onBodyChange={setBody} onReady={…} onError={notify} onOpenPage={(id) => open(id)}
+//     pageId={id} toolbarStart={<FontMenu/>} toolbarEnd={<LanguageMenu/>} />
+//
+// Contract:
+// - Body out: after every change made in the surface (once ready) `onBodyChange` receives the
+//   document as body text, trailing newlines removed. It is written right after the change is
+//   painted; `ref.getBody()` always gives the current text at once.
+// - Body in: when `body` differs from the last text the surface produced, the content is
+//   replaced by reading it; that is not reported as a change and is not undoable. Bodies longer
+//   than 30,000 characters arrive in pieces: read-only meanwhile, with a progress label.
+// - Ready: `onReady` is called once the content of a body is in place (after every load).
+// - Errors: `onError` receives display text; the document is left unchanged.
+// - Page zoom: set the CSS variable --page-zoom (a number, default 1) on an ancestor; pointer
+//   distances on the page are divided by it. `wrap` sets "wrap-on"/"wrap-off" on the scroller.
+// - Handle: focus(), getBody(), getCursor()/setCursor(pos) (document positions), openFind(replace),
+//   and `editor` (the TipTap editor, null before mount) for page tools.
+import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, useState, type ReactNode } from "react";
+import { EditorContent, useEditor } from "@tiptap/react";
+import { Selection, TextSelection } from "@tiptap/pm/state";
+import type { Editor } from "@tiptap/core";
+import { surfaceExtensions } from "./surface/extensions";
+import { readBody, writeBody } from "./surface/body";
+import { loadDocument, PROGRESSIVE_THRESHOLD } from "./surface/progressive";
+import "./surface/surface.css";
+
+export interface SurfaceProps {
+  /** The page's body text. */
+  body: string;
+  editable: boolean;
+  /** CSS font-family of the page text. */
+  fontStack?: string;
+  wrap: boolean;
+  /** The assets folder (absolute); asked from the host while not given. */
+  assetsDir?: string | null;
+  /** Saves picture bytes as an asset; resolves with the stored path ("assets/…"). */
+  saveAsset: (bytes: Uint8Array, ext: string) => Promise<string>;
+  onBodyChange: (body: string) => void;
+  onReady?: () => void;
+  onError?: (message: string) => void;
+  /** Opens another page of the app (a "quillnest://" link was activated). */
+  onOpenPage?: (id: string) => void;
+  /** The open page, left out of link suggestions. */
+  pageId?: string | null;
+  /** Menus placed at the start and end of the toolbar (the page-font and language menus). */
+  toolbarStart?: ReactNode;
+  toolbarEnd?: ReactNode;
+  /** The slash-menu preference (default on). */
+  slashMenu?: boolean;
+  /** Whether the toolbar is shown at first (the user can hide it). Default true. */
+  toolbarShown?: boolean;
+  onToolbarShownChange?: (shown: boolean) => void;
+}
+
+export interface SurfaceHandle {
+  focus(): void;
+  getBody(): string;
+  getCursor(): number;
+  setCursor(pos: number): void;
+  openFind(replace?: boolean): void;
+  readonly editor: Editor | null;
+}
+
+export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(props, ref) {
+  const { body, editable, fontStack, wrap } = props;
+  const callbacks = useRef(props);
+  callbacks.current = props;
+  const lastOut = useRef<string | null>(null);
+  const loading = useRef(false);
+  const pending = useRef(false);
+  const [progress, setProgress] = useState<number | null>(null);
+
+  const extensions = useMemo(() => surfaceExtensions(), []);
+  const editor = useEditor({
+    extensions,
+    editable: false,
+    shouldRerenderOnTransaction: false,
+    editorProps: {
+      attributes: { class: "markdown-body quillnest-prose", spellcheck: "true" },
+    },
+    onUpdate: () => scheduleOut(),
+  });
+
+  const flushOut = (): string => {
+    if (!editor || editor.isDestroyed) return lastOut.current ?? "";
+    pending.current = false;
+    const text = writeBody(editor);
+    if (text !== lastOut.current) {
+      lastOut.current = text;
+      callbacks.current.onBodyChange(text);
+    }
+    return text;
+  };
+  const flushRef = useRef(flushOut);
+  flushRef.current = flushOut;
+
+  // the text is written after the change is painted, so typing is never held up by it
+  function scheduleOut() {
+    if (loading.current || pending.current) return;
+    pending.current = true;
+    requestAnimationFrame(() => setTimeout(() => pending.current && flushRef.current(), 0));
+  }
+
+  // body in
+  useEffect(() => {
+    if (!editor || editor.isDestroyed) return;
+    if (body === lastOut.current) return;
+    lastOut.current = body;
+    pending.current = false;
+    const doc = readBody(body, editor.schema);
+    const progressive = body.length > PROGRESSIVE_THRESHOLD;
+    loading.current = true;
+    editor.setEditable(false, false);
+    const stop = loadDocument(editor, doc, progressive, {
+      onProgress: (p) => setProgress(p),
+      onDone: () => {
+        loading.current = false;
+        setProgress(null);
+        editor.setEditable(callbacks.current.editable, false);
+        callbacks.current.onReady?.();
+      },
+    });
+    return () => {
+      stop();
+      if (loading.current) {
+        // a load cut short by a new body or by leaving the page
+        loading.current = false;
+        lastOut.current = null;
+      }
+    };
+  }, [editor, body]);
+
+  useEffect(() => {
+    if (editor && !loading.current) editor.setEditable(editable, false);
+  }, [editor, editable]);
+
+  useEffect(() => () => void (pending.current && flushRef.current()), []);
+
+  useImperativeHandle(
+    ref,
+    () => ({
+      focus: () => editor?.commands.focus(),
+      getBody: () => (pending.current ? flushRef.current() : lastOut.current ?? ""),
+      getCursor: () => editor?.state.selection.head ?? 0,
+      setCursor: (pos: number) => {
+        if (!editor) return;
+        const doc = editor.state.doc;
+        const p = Math.max(0, Math.min(pos, doc.content.size));
+        const sel = TextSelection.between(doc.resolve(p), doc.resolve(p)) ?? Selection.atStart(doc);
+        editor.view.dispatch(editor.state.tr.setSelection(sel).scrollIntoView());
+      },
+      openFind: () => {},
+      get editor() {
+        return editor;
+      },
+    }),
+    [editor],
+  );
+
+  return (
+    <div className="qn-surface" style={fontStack ? { fontFamily: fontStack } : undefined} data-testid="surface">
+      <div className={`qn-surface-scroll ${wrap ? "wrap-on" : "wrap-off"}`}>
+        <EditorContent editor={editor} className="qn-surface-page" />
+      </div>
+      {progress !== null && (
+        <div className="qn-surface-loading" role="status" data-testid="surface-loading">
+          Loading the rest of the page… {progress}%
+        </div>
+      )}
+    </div>
+  );
+});
