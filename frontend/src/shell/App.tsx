@@ -10,9 +10,12 @@ import { useHomeExport } from "../export/HomeExport";
 import { DialogHost } from "./dialogs";
 import { EditorPanel } from "./EditorPanel";
 import { leaveThen } from "./leaveGuard";
+import { ImportButton } from "./ImportButton";
+import { ImportProgressPanel } from "./ImportProgressPanel";
 import { NoticeHost } from "./notice";
 import { ShortcutOverlay } from "./ShortcutOverlay";
 import { ZoomBadge } from "./ZoomBadge";
+import { useImports } from "./useImports";
 import { installZoomHandlers } from "./zoom";
 
 export type View = { kind: "home" } | { kind: "editor"; noteId: string | null; folderId: string | null; nonce: number };
@@ -39,6 +42,7 @@ export function App() {
   const [overlay, setOverlay] = useState(false);
   const [notebookDialog, setNotebookDialog] = useState(false);
   const [refreshToken, setRefreshToken] = useState(0);
+  const imports = useImports(useCallback(() => setRefreshToken((n) => n + 1), []));
   const nonce = useRef(0);
   const viewRef = useRef(view);
   viewRef.current = view;
@@ -105,7 +109,12 @@ export function App() {
           onNewNote={() => newPage(null)}
           onNewFolder={() => setNotebookDialog(true)}
           notesRefreshToken={refreshToken}
-          headerActions={<SettingsButton onClick={settings.show} />}
+          headerActions={
+            <>
+              <ImportButton onImportPdf={imports.importPdf} onImportDoc={imports.importDoc} />
+              <SettingsButton onClick={settings.show} />
+            </>
+          }
           selectionMenuItems={homeExport.menuItems}
           cardMenuItems={cardDownload}
           keysSuspended={settings.open}
@@ -137,6 +146,7 @@ export function App() {
         />
       )}
       {homeExport.panel}
+      <ImportProgressPanel progress={imports.progress} />
       <NoticeHost />
       <DialogHost />
       <ZoomBadge />
