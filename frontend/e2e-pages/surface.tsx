@@ -3,7 +3,8 @@
 import { createRef, StrictMode, useEffect, useState } from "react";
 import { createRoot } from "react-dom/client";
 import "../src/styles/index.css";
-import { getNote, initPrefs, saveAssetRaw, saveNote } from "../src/api";
+import { getNote, initPrefs, listNotes, saveAssetRaw, saveNote } from "../src/api";
+import { runXssCorpus, type XssReport } from "./xssRun";
 import type { Note } from "../src/api/types";
 import { DialogHost } from "../src/shell/dialogs";
 import { Surface, type SurfaceHandle } from "../src/editor/Surface";
@@ -18,6 +19,7 @@ interface TestApi {
   ready: number;
   saved: number;
   setBody: (body: string) => void;
+  xss?: XssReport;
 }
 declare global {
   interface Window {
@@ -58,3 +60,25 @@ function Page() {
 }
 
 createRoot(document.getElementById("root")!).render(<StrictMode><Page /></StrictMode>);
+
+// ?xss=1, or a note titled "surface-xss-request" (the desktop run, which cannot pass
+// parameters): runs the payload corpus and reports through the title and a result note.
+async function xssRequested(): Promise<boolean> {
+  if (params.get("xss") === "1") return true;
+  if (params.get("id")) return false;
+  const notes = await listNotes().catch(() => []);
+  return notes.some((n) => n.title === XSS_REQUEST);
+}
+
+const XSS_REQUEST = "surface-xss-request";
+
+void xssRequested().then(async (yes) => {
+  if (!yes) return;
+  await new Promise((r) => setTimeout(r, 300));
+  const report = await runXssCorpus(() => handle.current, (b) => api.setBody(b));
+  const verdict = report.control && report.ran === undefined && !report.dangerous.length && !report.lostText.length ? "ok" : "FAIL";
+  const text = `xss ${verdict} ${JSON.stringify(report)}`;
+  api.xss = report;
+  document.title = text.slice(0, 200);
+  await saveNote({ id: null, title: "surface-xss-result", subject: "", tags: [], language: "en", font: "Inter", favorite: false, wrap: true, preview: false, sidebar: "", cursor: 0, body: text }).catch(() => {});
+});
