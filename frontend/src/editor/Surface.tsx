@@ -103,6 +103,7 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   const callbacks = useRef(props);
   callbacks.current = props;
   const lastOut = useRef<string | null>(null);
+  const loadedInto = useRef<Editor | null>(null);
   const loading = useRef(false);
   const pending = useRef(false);
   const [progress, setProgress] = useState<number | null>(null);
@@ -165,8 +166,9 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   // body in
   useEffect(() => {
     if (!editor || editor.isDestroyed) return;
-    if (body === lastOut.current) return;
+    if (body === lastOut.current && loadedInto.current === editor) return;
     lastOut.current = body;
+    loadedInto.current = editor;
     pending.current = false;
     const doc = readBody(body, editor.schema);
     const progressive = body.length > PROGRESSIVE_THRESHOLD;

@@ -75,20 +75,20 @@ export function Toolbar({ editor, start, end, onLink, onPageLink, onImage, onFin
         onPick={(v) => (v ? c().setHighlight({ color: v }).run() : c().unsetHighlight().run())} />
       <Divider />
       <Btn title={withShortcut("inlineCode")} active={s.code} onClick={() => withTrim(editor).toggleCode().run()}>{"</>"}</Btn>
-      <Btn title={withShortcut("link")} active={s.link} onClick={onLink}>🔗</Btn>
+      <Btn title={withShortcut("link")} active={s.link} onClick={onLink}><svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" strokeLinejoin="round" aria-hidden><path d="M10 13a5 5 0 0 0 7.5.5l3-3a5 5 0 0 0-7-7l-1.7 1.7" /><path d="M14 11a5 5 0 0 0-7.5-.5l-3 3a5 5 0 0 0 7 7l1.7-1.7" /></svg></Btn>
       <Btn title="Link to a page or notebook ([[)" onClick={onPageLink}>[[ ]]</Btn>
       <Divider />
       <Btn title={withShortcut("bulletList")} active={s.bullet} onClick={() => c().toggleBulletList().run()}>•≡</Btn>
       <Btn title={withShortcut("orderedList")} active={s.ordered} onClick={() => c().toggleOrderedList().run()}>1≡</Btn>
       <Btn title={withShortcut("taskList")} active={s.task} onClick={() => c().toggleTaskList().run()}>☑</Btn>
       <Divider />
-      <Btn title="Insert image" onClick={onImage}>🖼</Btn>
+      <Btn title="Insert image" onClick={onImage}><svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" strokeLinejoin="round" aria-hidden><rect x="3" y="3" width="18" height="18" rx="2" /><circle cx="9" cy="9" r="2" /><path d="m21 15-5-5L5 21" /></svg></Btn>
       <Btn title="Insert table" onClick={() => c().insertTable({ rows: 3, cols: 3, withHeaderRow: true }).run()}>⊞</Btn>
       <Btn title={withShortcut("quote")} active={s.quote} onClick={() => c().toggleBlockquote().run()}>❝</Btn>
       <Divider />
       <Btn title={withShortcut("codeBlock")} active={s.codeBlock} onClick={() => withTrim(editor).toggleCodeBlock().run()}>{"{ }"}</Btn>
       <Btn title="Divider" onClick={() => c().setHorizontalRule().run()}>―</Btn>
-      <Btn title={withShortcut("find")} onClick={onFind} testid="toolbar-find">🔍</Btn>
+      <Btn title={withShortcut("find")} onClick={onFind} testid="toolbar-find"><svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" strokeLinejoin="round" aria-hidden><circle cx="11" cy="11" r="7" /><path d="m20 20-3.5-3.5" /></svg></Btn>
       <span className="qn-tb-spacer" />
       {end}
       <Btn title="Hide toolbar" onClick={onHide} testid="toolbar-hide">⌃</Btn>

@@ -13,6 +13,7 @@ import { createLinkOpening } from "./links";
 import { createPaste } from "./paste";
 import { createTriggers } from "./triggers";
 import { VariableRename } from "./variables";
+import { viewedNodes } from "./nodeViews";
 import { defaultContext, type ContextRef } from "./context";
 import { tableExtensions } from "../../tables/surface";
 
@@ -36,6 +37,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
       replace: [
         CodeBlockLowlight.configure({ lowlight, defaultLanguage: null, enableTabIndentation: false }),
         Table.configure({ resizable: true, cellMinWidth: 60 }),
+        ...viewedNodes(hooks.ctx),
       ],
     }),
     WritingRules,

@@ -1,7 +1,8 @@
 // Opening links: a plain click when read-only, Ctrl/Cmd+click when editable, or a middle click.
 // Page links open through the page editor; everything else only through the host's
 // open_external rule. The browser never follows a link in the page by itself.
-import { Extension } from "@tiptap/core";
+import { Extension, type Editor } from "@tiptap/core";
+import { askText } from "../../shell/dialogs";
 import { Plugin, PluginKey } from "@tiptap/pm/state";
 import type { ContextRef } from "./context";
 import { isAllowedHref } from "../markdown/schema";
@@ -81,8 +82,7 @@ export function createLinkOpening(ctx: ContextRef) {
 }
 
 /** Ctrl+K: asks for the link's address; an empty answer removes the link over the linked run. */
-export async function promptLink(editor: import("@tiptap/core").Editor): Promise<void> {
-  const { askText } = await import("../../shell/dialogs");
+export async function promptLink(editor: Editor): Promise<void> {
   const current = editor.getAttributes("link").href as string | undefined;
   const editing = typeof current === "string" && current !== "";
   const answer = await askText({
