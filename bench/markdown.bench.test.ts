@@ -102,8 +102,8 @@ test("markdown dialect speed", () => {
     // writing is timed on its own, away from the garbage the parsers leave behind
     const [tWrite] = timeAll([() => docToBody(node)], runs * 2);
     write[label] = coldWrite(node, runs * 2);  // for the linearity row
-    row({ workload: `markdown parse ${label}`, ours: tParse, anchor: tRender, target: "≤ 3x", note: "text to document; anchor: markdown-it render to HTML" });
-    row({ workload: `markdown write ${label}`, ours: tWrite, anchor: tRender, target: "info", note: "document to text; anchor: markdown-it render to HTML" });
+    row({ workload: `markdown parse ${label}`, ours: tParse, anchor: tRender, target: "≤ 3x", limit: { ratio: 3 }, note: "text to document; anchor: markdown-it render to HTML" });
+    row({ workload: `markdown write ${label}`, ours: tWrite, anchor: tRender, target: "info", limit: null, note: "document to text; anchor: markdown-it render to HTML" });
     if (label === "1 MB") {
       doc1m = tParse + tWrite;
       const [tJsonParse] = timeAll([() => bodyToDoc(text)], runs);
@@ -111,7 +111,7 @@ test("markdown dialect speed", () => {
       api1m = tJsonParse + tJsonWrite;
     }
   }
-  row({ workload: "markdown write 1 MB vs 100 KB", ours: write["1 MB"], anchor: write["100 KB"], target: "≤ 12x", note: "linear writing; each size written with the core's caches emptied first" });
-  row({ workload: "markdown parse+write 1 MB", ours: doc1m, anchor: 1000, target: "≤ 1x", note: "text to ProseMirror document and back; anchor: the 1 s budget" });
-  row({ workload: "markdown parse+write 1 MB via JSON", ours: api1m, anchor: 1000, target: "info", note: "bodyToDoc + docToBody with JSON documents" });
+  row({ workload: "markdown write 1 MB vs 100 KB", ours: write["1 MB"], anchor: write["100 KB"], target: "≤ 12x", limit: { ratio: 12 }, note: "linear writing; each size written with the core's caches emptied first" });
+  row({ workload: "markdown parse+write 1 MB", ours: doc1m, anchor: 1000, target: "≤ 1x", limit: { max: 1000 }, note: "text to ProseMirror document and back; anchor: the 1 s budget" });
+  row({ workload: "markdown parse+write 1 MB via JSON", ours: api1m, anchor: 1000, target: "info", limit: null, note: "bodyToDoc + docToBody with JSON documents" });
 }, 600_000);
