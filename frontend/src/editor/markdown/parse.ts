@@ -178,8 +178,15 @@ class Builder {
     // inline content built here always fits a text block
     if (type.isTextblock && type !== this.s.nodes.codeBlock) return this.node(type, attrs, frag);
     if (type.validContent(frag)) return this.node(type, attrs, frag);
-    return type.createAndFill(attrs, frag) ?? type.create(attrs, frag);
+    const filled = type.createAndFill(attrs, frag);
+    if (filled) return filled;
+    this.unchecked = true;
+    return type.create(attrs, frag);
   }
+
+  /** Whether a node of the last document was built without its content fitting (then the
+   *  document is checked as a whole). */
+  unchecked = false;
 
   // Within one document, nodes with the same attributes share one attributes object, and text
   // nodes with the same marks one array of marks: a long body has tens of thousands of nodes,
@@ -569,8 +576,11 @@ class Builder {
 
   build(tokens: Token[], opts: ParseOptions): PMNode {
     this.resetShared();
+    this.unchecked = false;
     try {
-      return this.blocks(tokens, opts);
+      const doc = this.blocks(tokens, opts);
+      if (this.unchecked) doc.check();
+      return doc;
     } finally {
       this.resetShared();
     }
@@ -704,7 +714,9 @@ class Builder {
       if (!last || last.type !== s.nodes.paragraph || last.childCount > 0) blocks.push(s.nodes.paragraph.create());
     }
     if (blocks.length === 0) blocks.push(s.nodes.paragraph.create());
-    return s.nodes.doc.create(null, fragment(blocks));
+    const content = fragment(blocks);
+    if (!s.nodes.doc.validContent(content)) this.unchecked = true;
+    return s.nodes.doc.create(null, content);
   }
 
   /** The top-level line model: every line is a paragraph, blank lines are empty paragraphs. */
@@ -835,13 +847,21 @@ function keptDelims(marks: readonly Mark[], neighbour: readonly Mark[] | null): 
 /** Whether a text of the run carries bold, italic or strike and starts or ends with white
  *  space (the cheap test before spaceOutsideDelims). */
 function edgeSpaceInDelims(run: PMNode[]): boolean {
-  for (const n of run) {
+  for (let i = 0; i < run.length; i++) {
+    const n = run[i];
     if (!n.isText || n.marks.length === 0) continue;
     const t = n.text!;
-    if (!/^\s|\s$/u.test(t)) continue;
-    if (n.marks.some(isDelim)) return true;
+    if (!mayBeSpace(t.charCodeAt(0)) && !mayBeSpace(t.charCodeAt(t.length - 1))) continue;
+    if (EDGE_SPACE.test(t) && n.marks.some(isDelim)) return true;
   }
   return false;
+}
+
+const EDGE_SPACE = /^\s|\s$/u;
+
+/** Whether the UTF-16 unit may be (part of) white space. */
+function mayBeSpace(c: number): boolean {
+  return c > 127 || c === 32 || (c >= 9 && c <= 13);
 }
 
 const INDENT_RUN = /^(?:\u2003|\u00a0 {1,3}| \u200b \u200b \u200b \u200b)+/;
@@ -963,9 +983,7 @@ function builder(): Builder {
  *  plain text, so that nothing is lost. */
 export function parseBody(text: string, opts: ParseOptions = {}): PMNode {
   try {
-    const doc = builder().build(markdownIt().parse(text, {}), opts);
-    doc.check();
-    return doc;
+    return builder().build(markdownIt().parse(text, {}), opts);
   } catch (err) {
     console.error("A page body could not be read as Markdown; it is shown as plain text.", err);
     return plainTextDoc(text, opts);
