@@ -18,6 +18,7 @@ import {
 } from "@tiptap/pm/model";
 import { bodySchema, isAllowedHref, MAX_INDENT, readImageTitle } from "./schema";
 import { normalizeDiagram } from "./records";
+import { writtenTight } from "./layout";
 
 // --- markdown-it --------------------------------------------------------------
 
@@ -547,16 +548,27 @@ class Builder {
     return out;
   }
 
+  /** An inline leaf read from raw HTML as Markdown text gives it: a line break carries no
+   *  marks, and a link's address takes the form of a Markdown link's. */
+  leaf(node: PMNode): PMNode {
+    if (node.type === this.s.nodes.hardBreak) return node.marks.length ? node.type.create() : node;
+    if (!node.isText) return node;
+    const link = node.marks.find((m) => m.type === this.s.marks.link);
+    if (!link) return node;
+    const href = inlineHref(String(link.attrs.href ?? ""));
+    return href === link.attrs.href ? node : node.mark(this.s.marks.link.create({ ...link.attrs, href }).addToSet(node.marks));
+  }
+
   /** A node read from raw HTML made valid. HTML that was cut off (a table or list whose rows
    *  or items sit in other blocks) leaves nodes without their required content: a container
    *  of blocks gets an empty paragraph, a table, row or list with no rows, cells or items is
    *  left out, and content a node cannot hold is given to its parent instead. A line break at
    *  the end of a text block shows nothing and is dropped, as in Markdown text. */
   repair(node: PMNode): PMNode[] {
-    if (node.isLeaf) return [node];
+    if (node.isLeaf) return [this.leaf(node)];
     const content: PMNode[] = [];
     node.forEach((c) => {
-      if (c.isLeaf) content.push(c);
+      if (c.isLeaf) content.push(this.leaf(c));
       else for (const r of this.repair(c)) content.push(r);
     });
     if (node.isTextblock && node.type !== this.s.nodes.codeBlock) {
@@ -567,6 +579,14 @@ class Builder {
       if (!fill || !fill.isTextblock || node.type === this.s.nodes.tableRow) return [];
     }
     const frag = Fragment.fromArray(content);
+    if (node.type === this.s.nodes.bulletList || node.type === this.s.nodes.orderedList) {
+      // A list read from HTML gets the tightness it reads back with once written: a list shows
+      // loose only by the paragraphs of its items, and a tight one is written loose when an
+      // item's blocks cannot follow one another line by line.
+      const fits = writtenTight(node.type.create({ ...node.attrs, tight: true }, frag));
+      const tight = (node.attrs.tight && fits) || !content.some(holdsText);
+      if (tight !== node.attrs.tight) node = node.type.create({ ...node.attrs, tight }, node.content, node.marks);
+    }
     if (node.type.validContent(frag)) return [content.length === node.childCount && frag.eq(node.content) ? node : node.copy(frag)];
     const filled = node.type.createAndFill(node.attrs, frag, node.marks);
     return filled ? [filled] : content;
@@ -822,6 +842,15 @@ interface MarkSetEntry {
  *  time keep room to grow, and a document keeps its arrays as long as it lives. */
 function fragment(nodes: PMNode[]): Fragment {
   return Fragment.fromArray(nodes.length ? nodes.slice() : nodes);
+}
+
+/** Whether a list item holds a paragraph with content. */
+function holdsText(item: PMNode): boolean {
+  let found = false;
+  item.forEach((c) => {
+    if (c.type.name === "paragraph" && c.childCount > 0) found = true;
+  });
+  return found;
 }
 
 const DELIM_MARKS = new Set(["bold", "italic", "strike"]);
