@@ -18,6 +18,7 @@ import {
 } from "@tiptap/pm/model";
 import { bodySchema, isAllowedHref, MAX_INDENT, readImageTitle } from "./schema";
 import { normalizeDiagram } from "./records";
+import { writtenTight } from "./layout";
 
 // --- markdown-it --------------------------------------------------------------
 
@@ -178,8 +179,15 @@ class Builder {
     // inline content built here always fits a text block
     if (type.isTextblock && type !== this.s.nodes.codeBlock) return this.node(type, attrs, frag);
     if (type.validContent(frag)) return this.node(type, attrs, frag);
-    return type.createAndFill(attrs, frag) ?? type.create(attrs, frag);
+    const filled = type.createAndFill(attrs, frag);
+    if (filled) return filled;
+    this.unchecked = true;
+    return type.create(attrs, frag);
   }
+
+  /** Whether a node of the last document was built without its content fitting (then the
+   *  document is checked as a whole). */
+  unchecked = false;
 
   // Within one document, nodes with the same attributes share one attributes object, and text
   // nodes with the same marks one array of marks: a long body has tens of thousands of nodes,
@@ -540,16 +548,27 @@ class Builder {
     return out;
   }
 
+  /** An inline leaf read from raw HTML as Markdown text gives it: a line break carries no
+   *  marks, and a link's address takes the form of a Markdown link's. */
+  leaf(node: PMNode): PMNode {
+    if (node.type === this.s.nodes.hardBreak) return node.marks.length ? node.type.create() : node;
+    if (!node.isText) return node;
+    const link = node.marks.find((m) => m.type === this.s.marks.link);
+    if (!link) return node;
+    const href = inlineHref(String(link.attrs.href ?? ""));
+    return href === link.attrs.href ? node : node.mark(this.s.marks.link.create({ ...link.attrs, href }).addToSet(node.marks));
+  }
+
   /** A node read from raw HTML made valid. HTML that was cut off (a table or list whose rows
    *  or items sit in other blocks) leaves nodes without their required content: a container
    *  of blocks gets an empty paragraph, a table, row or list with no rows, cells or items is
    *  left out, and content a node cannot hold is given to its parent instead. A line break at
    *  the end of a text block shows nothing and is dropped, as in Markdown text. */
   repair(node: PMNode): PMNode[] {
-    if (node.isLeaf) return [node];
+    if (node.isLeaf) return [this.leaf(node)];
     const content: PMNode[] = [];
     node.forEach((c) => {
-      if (c.isLeaf) content.push(c);
+      if (c.isLeaf) content.push(this.leaf(c));
       else for (const r of this.repair(c)) content.push(r);
     });
     if (node.isTextblock && node.type !== this.s.nodes.codeBlock) {
@@ -560,6 +579,14 @@ class Builder {
       if (!fill || !fill.isTextblock || node.type === this.s.nodes.tableRow) return [];
     }
     const frag = Fragment.fromArray(content);
+    if (node.type === this.s.nodes.bulletList || node.type === this.s.nodes.orderedList) {
+      // A list read from HTML gets the tightness it reads back with once written: a list shows
+      // loose only by the paragraphs of its items, and a tight one is written loose when an
+      // item's blocks cannot follow one another line by line.
+      const fits = writtenTight(node.type.create({ ...node.attrs, tight: true }, frag));
+      const tight = (node.attrs.tight && fits) || !content.some(holdsText);
+      if (tight !== node.attrs.tight) node = node.type.create({ ...node.attrs, tight }, node.content, node.marks);
+    }
     if (node.type.validContent(frag)) return [content.length === node.childCount && frag.eq(node.content) ? node : node.copy(frag)];
     const filled = node.type.createAndFill(node.attrs, frag, node.marks);
     return filled ? [filled] : content;
@@ -569,8 +596,11 @@ class Builder {
 
   build(tokens: Token[], opts: ParseOptions): PMNode {
     this.resetShared();
+    this.unchecked = false;
     try {
-      return this.blocks(tokens, opts);
+      const doc = this.blocks(tokens, opts);
+      if (this.unchecked) doc.check();
+      return doc;
     } finally {
       this.resetShared();
     }
@@ -704,7 +734,9 @@ class Builder {
       if (!last || last.type !== s.nodes.paragraph || last.childCount > 0) blocks.push(s.nodes.paragraph.create());
     }
     if (blocks.length === 0) blocks.push(s.nodes.paragraph.create());
-    return s.nodes.doc.create(null, fragment(blocks));
+    const content = fragment(blocks);
+    if (!s.nodes.doc.validContent(content)) this.unchecked = true;
+    return s.nodes.doc.create(null, content);
   }
 
   /** The top-level line model: every line is a paragraph, blank lines are empty paragraphs. */
@@ -812,6 +844,15 @@ function fragment(nodes: PMNode[]): Fragment {
   return Fragment.fromArray(nodes.length ? nodes.slice() : nodes);
 }
 
+/** Whether a list item holds a paragraph with content. */
+function holdsText(item: PMNode): boolean {
+  let found = false;
+  item.forEach((c) => {
+    if (c.type.name === "paragraph" && c.childCount > 0) found = true;
+  });
+  return found;
+}
+
 const DELIM_MARKS = new Set(["bold", "italic", "strike"]);
 
 function isDelim(m: Mark): boolean {
@@ -835,13 +876,21 @@ function keptDelims(marks: readonly Mark[], neighbour: readonly Mark[] | null): 
 /** Whether a text of the run carries bold, italic or strike and starts or ends with white
  *  space (the cheap test before spaceOutsideDelims). */
 function edgeSpaceInDelims(run: PMNode[]): boolean {
-  for (const n of run) {
+  for (let i = 0; i < run.length; i++) {
+    const n = run[i];
     if (!n.isText || n.marks.length === 0) continue;
     const t = n.text!;
-    if (!/^\s|\s$/u.test(t)) continue;
-    if (n.marks.some(isDelim)) return true;
+    if (!mayBeSpace(t.charCodeAt(0)) && !mayBeSpace(t.charCodeAt(t.length - 1))) continue;
+    if (EDGE_SPACE.test(t) && n.marks.some(isDelim)) return true;
   }
   return false;
+}
+
+const EDGE_SPACE = /^\s|\s$/u;
+
+/** Whether the UTF-16 unit may be (part of) white space. */
+function mayBeSpace(c: number): boolean {
+  return c > 127 || c === 32 || (c >= 9 && c <= 13);
 }
 
 const INDENT_RUN = /^(?:\u2003|\u00a0 {1,3}| \u200b \u200b \u200b \u200b)+/;
@@ -963,9 +1012,7 @@ function builder(): Builder {
  *  plain text, so that nothing is lost. */
 export function parseBody(text: string, opts: ParseOptions = {}): PMNode {
   try {
-    const doc = builder().build(markdownIt().parse(text, {}), opts);
-    doc.check();
-    return doc;
+    return builder().build(markdownIt().parse(text, {}), opts);
   } catch (err) {
     console.error("A page body could not be read as Markdown; it is shown as plain text.", err);
     return plainTextDoc(text, opts);

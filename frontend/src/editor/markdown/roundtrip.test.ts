@@ -1,10 +1,11 @@
-import { describe, expect, test } from "vitest";
+import { describe, expect, test, vi } from "vitest";
 import type { JSONContent } from "@tiptap/core";
 import { bodyToDoc, docToBody, docToPlainText, parseInline, parseInlineSlice } from "./index";
 import {
   br, canon, cell, chart, code, diagram, doc, h, hr, img, li, link, media, ol, p, pi, quote, row, shape, t, table, task, tasks, ul, v,
 } from "./test/build";
 import { madeUp } from "./test/structure";
+import { markdownIt } from "./parse";
 
 // Each case: a document, the text it is written as, and (by default) the same document read back.
 const cases: [string, JSONContent, string][] = [
@@ -234,6 +235,20 @@ describe("bodies written by other programs", () => {
     const written = docToBody(read);
     expect(bodyToDoc(written)).toEqual(read);
     expect(docToBody(bodyToDoc(written))).toBe(written);
+  });
+
+  test("should reading fail, each line of the text is kept as a paragraph", () => {
+    const parse = vi.spyOn(markdownIt(), "parse").mockImplementation(() => {
+      throw new Error("broken");
+    });
+    const error = vi.spyOn(console, "error").mockImplementation(() => {});
+    try {
+      expect(bodyToDoc("a *b*\n\n# c\n")).toEqual(canon(doc(p(t("a *b*")), p(), p(t("# c")))));
+      expect(error).toHaveBeenCalledOnce();
+    } finally {
+      parse.mockRestore();
+      error.mockRestore();
+    }
   });
 
   test("links keep their address when Markdown would change it", () => {

@@ -5,6 +5,7 @@ import { DOMSerializer, type Mark, type Node as PMNode, type Schema } from "@tip
 import { bodySchema, imageTitle } from "./schema";
 import { writeDiagram } from "./records";
 import { markdownIt, sameAddress } from "./parse";
+import { isSimpleTable, writtenTight } from "./layout";
 
 export interface WriteOptions {
   /** Plain text for the clipboard instead of Markdown. */
@@ -327,7 +328,7 @@ class Writer {
   }
 
   /** Blocks inside a container, separated by blank lines (or by single newlines when tight). */
-  blocks(nodes: readonly PMNode[], tight = false): string {
+  blocks(nodes: readonly PMNode[], tight = false, container: "item" | "task" | "other" = "other"): string {
     if (nodes.length === 1) {
       // a single block (most list items): written as it is, an empty paragraph as nothing
       const only = nodes[0];
@@ -340,11 +341,12 @@ class Writer {
       if (i > 0) out.push(tight || joinNext ? "\n" : "\n\n");
       joinNext = false;
       if (n.type.name === "paragraph" && n.childCount === 0) {
-        // An empty paragraph is kept as HTML, except when it is alone or opens a container
-        // (a list item), where the content may start on the line after the marker.
+        // An empty paragraph is kept as HTML, except when it is alone or opens a list item,
+        // where the content may start on the line after the marker. After a task marker the
+        // line holds text that the next line would continue, so a blank line follows it.
         const next = nodes[i + 1];
         if (this.plain || (i === 0 && !next)) out.push("");
-        else if (i === 0 && next.type.name !== "paragraph") joinNext = true;
+        else if (i === 0 && container !== "other" && next.type.name !== "paragraph") joinNext = container === "item";
         else out.push("<p></p>");
         continue;
       }
@@ -439,7 +441,7 @@ class Writer {
     // consecutive lists of the same kind alternate their markers so they stay apart
     const run = this.listRun(siblings, index);
     const items = children(n);
-    const tight = type !== "taskList" && !!n.attrs.tight && items.every(canBeTight);
+    const tight = writtenTight(n);
     const start = type === "orderedList" ? Math.max(0, Math.floor(Number(n.attrs.start ?? 1))) : 1;
     const width = type === "orderedList" ? String(start + items.length - 1).length : 0;
     const bullet = run % 2 === 1 ? "* " : "- ";
@@ -452,7 +454,9 @@ class Writer {
       if (type === "orderedList") marker = String(start + i).padStart(width, " ") + delim;
       else if (type === "taskList") marker = bullet + (item.attrs.checked ? "[x] " : "[ ] ");
       else marker = bullet;
-      const body = this.blocks(children(item), tight);
+      // after a task marker the item's first line holds text, which the next line would
+      // continue: the blocks of a task item whose first paragraph is empty stay apart
+      const body = this.blocks(children(item), tight, type === "taskList" ? "task" : "item");
       const nl = body.indexOf("\n");
       const first = marker + (nl < 0 ? body : body.slice(0, nl));
       const end = first.charCodeAt(first.length - 1);
@@ -466,8 +470,10 @@ class Writer {
     return out.join("\n");
   }
 
+
+
   table(n: PMNode): string {
-    if (!this.isSimpleTable(n)) return this.htmlForm(n);
+    if (!isSimpleTable(n)) return this.htmlForm(n);
     const rows = children(n);
     const out: string[] = [];
     for (let r = 0; r < rows.length; r++) {
@@ -483,23 +489,7 @@ class Writer {
     return out.join("\n");
   }
 
-  isSimpleTable(n: PMNode): boolean {
-    const rows = children(n);
-    if (rows.length === 0) return false;
-    const cols = rows[0].childCount;
-    if (cols === 0) return false;
-    for (let r = 0; r < rows.length; r++) {
-      const cells = children(rows[r]);
-      if (cells.length !== cols) return false;
-      for (let c = 0; c < cells.length; c++) {
-        const cell = cells[c];
-        if ((cell.type.name === "tableHeader") !== (r === 0)) return false;
-        if ((cell.attrs.colspan ?? 1) !== 1 || (cell.attrs.rowspan ?? 1) !== 1) return false;
-        if (cell.childCount !== 1 || cell.firstChild!.type.name !== "paragraph") return false;
-      }
-    }
-    return true;
-  }
+
 
   /** The HTML the editor renders for a node; as a block, the element's tags on lines of their
    *  own around its inner HTML so it reads back as one HTML block. */
@@ -961,61 +951,6 @@ function blankCell(para: PMNode): boolean {
     } else if (c.type.name !== "hardBreak") return false;
   }
   return true;
-}
-
-/** A list item can sit in a tight list when each of its blocks can start on the line after
- *  the last one without a blank line between them (a blank line would make the list loose):
- *  - an empty first paragraph is written as nothing, and any block but a paragraph follows it;
- *  - after a paragraph or a picture, whose last line a following line of text would continue,
- *    come pictures, code fences, headings, quotes and lists that may interrupt a paragraph;
- *  - after a code fence, heading or rule, which end on their own line, the same, paragraphs
- *    and rules;
- *  - after a quote or list, whose last paragraph a line of text would continue lazily, only
- *    code fences and headings.
- *  Tables and blocks in HTML form run on to the next blank line and never sit in a tight list. */
-function canBeTight(item: PMNode): boolean {
-  if (item.type.name !== "listItem") return false;
-  const blocks = children(item);
-  if (blocks.length === 0 || blocks[0].type.name !== "paragraph") return false;
-  for (let i = 1; i < blocks.length; i++) {
-    const prev = blocks[i - 1];
-    const next = blocks[i];
-    const name = next.type.name;
-    const fence = name === "codeBlock" || name === "diagram" || name === "heading";
-    switch (i === 1 && prev.childCount === 0 && prev.type.name === "paragraph" ? "start" : prev.type.name) {
-      case "start":
-        if (name === "paragraph" || !(fence || name === "image" || name === "horizontalRule" || name === "blockquote" || interruptingList(next))) return false;
-        break;
-      case "paragraph":
-      case "image":
-        if (!(fence || name === "image" || name === "blockquote" || interruptingList(next) || (name === "paragraph" && prev.type.name === "image"))) return false;
-        break;
-      case "codeBlock":
-      case "diagram":
-      case "heading":
-      case "horizontalRule":
-        if (!(fence || name === "image" || name === "paragraph" || name === "horizontalRule" || name === "blockquote" || interruptingList(next))) return false;
-        break;
-      case "blockquote":
-      case "bulletList":
-      case "orderedList":
-        if (!fence) return false;
-        break;
-      default:
-        return false;
-    }
-  }
-  return true;
-}
-
-/** A nested list that may start on the line after a paragraph of its item: bullets, or
- *  numbers from 1, with text in its first item. Task lists are written loose and never fit. */
-function interruptingList(n: PMNode): boolean {
-  const name = n.type.name;
-  if (name !== "bulletList" && name !== "orderedList") return false;
-  if (name === "orderedList" && Number(n.attrs.start ?? 1) !== 1) return false;
-  const firstPara = n.firstChild?.firstChild;
-  return !!firstPara && firstPara.type.name === "paragraph" && firstPara.childCount > 0;
 }
 
 const rankCache = new WeakMap<object, number>();
