@@ -8,7 +8,7 @@ import { bodyExtensions } from "../markdown";
 import { lowlight } from "./lowlight";
 import { WritingRules } from "./writingRules";
 import { Find } from "./find";
-import { tableExtensions } from "../../tables/surface";
+import { tableExtensions, tableNodeViews } from "../../tables/surface";
 
 export const PLACEHOLDER = "Start writing — press / for blocks";
 
@@ -23,6 +23,7 @@ export function surfaceExtensions(options: SurfaceExtensionOptions = {}): AnyExt
       replace: [
         CodeBlockLowlight.configure({ lowlight, defaultLanguage: null, enableTabIndentation: false }),
         Table.configure({ resizable: true, cellMinWidth: 60 }),
+        ...tableNodeViews(),
       ],
     }),
     WritingRules,
