@@ -15,7 +15,7 @@ import { createTriggers } from "./triggers";
 import { VariableRename } from "./variables";
 import { viewedNodes } from "./nodeViews";
 import { defaultContext, type ContextRef } from "./context";
-import { tableExtensions } from "../../tables/surface";
+import { tableExtensions, tableNodeViews } from "../../tables/surface";
 
 export const PLACEHOLDER = "Start writing — press / for blocks";
 
@@ -38,6 +38,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
         CodeBlockLowlight.configure({ lowlight, defaultLanguage: null, enableTabIndentation: false }),
         Table.configure({ resizable: true, cellMinWidth: 60 }),
         ...viewedNodes(hooks.ctx),
+        ...tableNodeViews(),
       ],
     }),
     WritingRules,
