@@ -2,15 +2,20 @@
 // the moves between them, the keys that work everywhere, the shortcut overlay, the notebook
 // dialog in create mode, and the hosts of dialogs, notices and the zoom badge.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifier, saveNotebook } from "../api";
+import { getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifier, saveNotebook, type NoteSummary } from "../api";
 import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
 import { SettingsButton, useSettingsHost } from "../settings/SettingsHost";
+import { useHomeExport } from "../export/HomeExport";
 import { DialogHost } from "./dialogs";
 import { EditorPanel } from "./EditorPanel";
+import { leaveThen } from "./leaveGuard";
+import { ImportButton } from "./ImportButton";
+import { ImportProgressPanel } from "./ImportProgressPanel";
 import { NoticeHost } from "./notice";
 import { ShortcutOverlay } from "./ShortcutOverlay";
 import { ZoomBadge } from "./ZoomBadge";
+import { useImports } from "./useImports";
 import { installZoomHandlers } from "./zoom";
 
 export type View = { kind: "home" } | { kind: "editor"; noteId: string | null; folderId: string | null; nonce: number };
@@ -37,9 +42,13 @@ export function App() {
   const [overlay, setOverlay] = useState(false);
   const [notebookDialog, setNotebookDialog] = useState(false);
   const [refreshToken, setRefreshToken] = useState(0);
+  const imports = useImports(useCallback(() => setRefreshToken((n) => n + 1), []));
   const nonce = useRef(0);
   const viewRef = useRef(view);
   viewRef.current = view;
+  const homeExport = useHomeExport();
+  const { menuItems: downloadItems } = homeExport;
+  const cardDownload = useCallback((item: NoteSummary, close: () => void) => downloadItems([item], close), [downloadItems]);
   const settings = useSettingsHost({ homeShown: view.kind === "home", onNotesChanged: () => setRefreshToken((n) => n + 1) });
 
   useEffect(() => {
@@ -81,7 +90,7 @@ export function App() {
         if (current.kind === "editor" && current.folderId !== null) return;
         event.preventDefault();
         if (current.kind === "home" && getHomeFolders()) setNotebookDialog(true);
-        else newPage(null);
+        else leaveThen(() => newPage(null));
       } else if (event.key === "/") {
         event.preventDefault();
         setOverlay((open) => !open);
@@ -100,7 +109,14 @@ export function App() {
           onNewNote={() => newPage(null)}
           onNewFolder={() => setNotebookDialog(true)}
           notesRefreshToken={refreshToken}
-          headerActions={<SettingsButton onClick={settings.show} />}
+          headerActions={
+            <>
+              <ImportButton onImportPdf={imports.importPdf} onImportDoc={imports.importDoc} />
+              <SettingsButton onClick={settings.show} />
+            </>
+          }
+          selectionMenuItems={homeExport.menuItems}
+          cardMenuItems={cardDownload}
           keysSuspended={settings.open}
         />
       ) : (
@@ -129,6 +145,8 @@ export function App() {
           }}
         />
       )}
+      {homeExport.panel}
+      <ImportProgressPanel progress={imports.progress} />
       <NoticeHost />
       <DialogHost />
       <ZoomBadge />

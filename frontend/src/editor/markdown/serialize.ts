@@ -4,13 +4,13 @@
 import { DOMSerializer, type Mark, type Node as PMNode, type Schema } from "@tiptap/pm/model";
 import { bodySchema, imageTitle } from "./schema";
 import { writeDiagram } from "./records";
+import { markdownIt, sameAddress } from "./parse";
 
 export interface WriteOptions {
   /** Plain text for the clipboard instead of Markdown. */
   plain?: boolean;
 }
 
-const LIST_TYPES = new Set(["bulletList", "orderedList", "taskList"]);
 const DELIMS: Record<string, { md: string; open: string; close: string }> = {
   bold: { md: "**", open: "<strong>", close: "</strong>" },
   italic: { md: "*", open: "<em>", close: "</em>" },
@@ -34,6 +34,9 @@ const ESCAPED: (string | undefined)[] = [];
 for (const c of "`*\\~[]") ESCAPED[c.charCodeAt(0)] = "\\" + c;
 ESCAPED[60] = "&lt;";
 ESCAPED[62] = "&gt;";
+// a line end inside a text (read from "&#10;") would end the line or the block
+ESCAPED[10] = "&#10;";
+ESCAPED[13] = "&#13;";
 
 function isAlnum(c: number): boolean {
   return (c >= 48 && c <= 57) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122);
@@ -122,6 +125,20 @@ function codeSpan(text: string): string {
   const pad = longest > 0 || (text.length > 1 && text.startsWith(" ") && text.endsWith(" ") && text.trim() !== "");
   return pad ? `${fence} ${text} ${fence}` : fence + text + fence;
 }
+
+const LINE_END = /[\r\n]/;
+
+/** Inline code: a code span, or, when the text holds a line end (which a code span would read
+ *  as a space), a code element around the escaped text. */
+function codeText(text: string, cell: boolean): string {
+  if (LINE_END.test(text)) return "<code>" + escapeText(text, cell) + "</code>";
+  return codeSpan(cell ? escapePipes(text) : text);
+}
+
+/** Addresses that Markdown reads back unchanged without asking the reader: a scheme of its
+ *  own (or none) and nothing but letters, digits and the punctuation an address keeps. */
+const SAFE_HREF = /^(?:(?:https?|quillnest|mailto):[A-Za-z0-9\-._~:/?#@!$'()*+,;=]*|[A-Za-z0-9\-._~/?#@!$'()*+,;=]*)$/;
+const ENTITY_LIKE = /&(?:#[xX]?[0-9a-fA-F]+|[A-Za-z][A-Za-z0-9]*);/;
 
 const NEEDS_ANGLE = /[\s<>]/;
 const ANGLE_SPECIAL = /[<>\\]/g;
@@ -233,6 +250,7 @@ interface Open {
   delim: Delim | undefined;
   auto: boolean;
   plainText: boolean;
+  html: boolean; // a link written as an a element
 }
 
 interface InlineCtx {
@@ -245,10 +263,25 @@ class Writer {
   private readonly schema: Schema;
   private domSerializer: DOMSerializer | null = null;
   private readonly runMemo = new WeakMap<readonly PMNode[], { index: number; run: number; prevRun: number }>();
+  private readonly hrefKept = new Map<string, boolean>();
 
   constructor(schema: Schema, opts: WriteOptions) {
     this.schema = schema;
     this.plain = !!opts.plain;
+  }
+
+  /** Whether a link written in Markdown form reads back with the same address: the reader
+   *  decodes character references in it, percent-encodes what an address may not hold as it
+   *  stands (the same address still) and refuses some schemes. */
+  keepsHref(href: string): boolean {
+    if (SAFE_HREF.test(href)) return true;
+    let kept = this.hrefKept.get(href);
+    if (kept === undefined) {
+      const md = markdownIt();
+      kept = !ENTITY_LIKE.test(href) && md.validateLink(href) && sameAddress(md.normalizeLink(href), href);
+      this.hrefKept.set(href, kept);
+    }
+    return kept;
   }
 
   // ---- blocks -------------------------------------------------------------------------
@@ -473,6 +506,9 @@ class Writer {
   htmlForm(n: PMNode): string {
     if (!this.domSerializer) this.domSerializer = DOMSerializer.fromSchema(this.schema);
     const el = this.domSerializer.serializeNode(n, { document: globalThis.document }) as HTMLElement;
+    // the reader drops the line end before the end of a code element (where a rendered code
+    // block has one), so each code element is given one
+    for (const code of Array.from(el.querySelectorAll("pre > code"))) code.appendChild(el.ownerDocument.createTextNode("\n"));
     const fix = (s: string) => s.replace(/\r?\n/g, "&#10;");
     if (n.isInline) return fix(el.outerHTML);
     const inner = fix(el.innerHTML);
@@ -509,7 +545,7 @@ class Writer {
     if (block.childCount === 1 && !this.plain) {
       // the common case: one piece of unmarked text
       const only = block.firstChild!;
-      if (only.isText && only.marks.length === 0 && !only.text!.includes("\n")) {
+      if (only.isText && only.marks.length === 0) {
         const text = escapeText(only.text!, cell);
         return encodeEdges(cell ? text : escapeLineStart(text));
       }
@@ -587,7 +623,7 @@ class Writer {
       } else {
         const text = items.text[i];
         if (this.na && active[this.na - 1].auto) this.put(cell ? escapePipes(text) : text);
-        else if (hasCode) this.put(plain ? text : codeSpan(cell ? escapePipes(text) : text));
+        else if (hasCode) this.put(plain ? text : codeText(text, cell));
         else this.put(plain ? text : escapeText(text, cell));
       }
     }
@@ -648,7 +684,7 @@ class Writer {
       for (let f = 0; f < nf && !link; f++) if (fresh[f].type.name === "link") link = fresh[f];
       if (link && items.runLength(i, link) === 1) {
         const href = String(link.attrs.href ?? "");
-        if (items.text[i] === href && AUTOLINK_TARGET.test(href) && SCHEME_START.test(href)) autoLink = link;
+        if (items.text[i] === href && AUTOLINK_TARGET.test(href) && SCHEME_START.test(href) && this.keepsHref(href)) autoLink = link;
       }
     }
     if (nf > 1) {
@@ -682,6 +718,7 @@ class Writer {
     } else if (name === "link") {
       const href = String(entry.mark.attrs.href ?? "");
       if (entry.auto) this.put(">");
+      else if (entry.html) this.put("</a>");
       else if (this.plain) this.put(entry.plainText ? "" : "](" + href + ")");
       else {
         // inside a pipe-table cell every "|" is escaped, or it would end the cell
@@ -704,7 +741,8 @@ class Writer {
       entry.delim = undefined;
       entry.auto = false;
       entry.plainText = false;
-    } else entry = { mark, delim: undefined, auto: false, plainText: false };
+      entry.html = false;
+    } else entry = { mark, delim: undefined, auto: false, plainText: false, html: false };
     this.active[this.na++] = entry;
     if (DELIMS[name]) {
       let delim = this.delims[this.nd];
@@ -725,6 +763,12 @@ class Writer {
       } else if (auto) {
         entry.auto = true;
         this.put("<");
+      } else if (!this.keepsHref(href)) {
+        // an address Markdown would change (percent-encode, decode or refuse) keeps its form
+        // in an a element
+        entry.html = true;
+        const attr = htmlEscape(href);
+        this.put(`<a href="${this.cell ? attr.replace(PIPE, "&#124;") : attr}">`);
       } else {
         // "!" right before "[" would turn the link into an image
         const parts = this.parts;
@@ -919,31 +963,59 @@ function blankCell(para: PMNode): boolean {
   return true;
 }
 
-/** A list item can sit in a tight list when its blocks can follow one another without a blank
- *  line: paragraphs only after pictures or code fences (never two in a row), pictures and code
- *  fences anywhere, and at the end one list or quote. */
+/** A list item can sit in a tight list when each of its blocks can start on the line after
+ *  the last one without a blank line between them (a blank line would make the list loose):
+ *  - an empty first paragraph is written as nothing, and any block but a paragraph follows it;
+ *  - after a paragraph or a picture, whose last line a following line of text would continue,
+ *    come pictures, code fences, headings, quotes and lists that may interrupt a paragraph;
+ *  - after a code fence, heading or rule, which end on their own line, the same, paragraphs
+ *    and rules;
+ *  - after a quote or list, whose last paragraph a line of text would continue lazily, only
+ *    code fences and headings.
+ *  Tables and blocks in HTML form run on to the next blank line and never sit in a tight list. */
 function canBeTight(item: PMNode): boolean {
   if (item.type.name !== "listItem") return false;
   const blocks = children(item);
   if (blocks.length === 0 || blocks[0].type.name !== "paragraph") return false;
-  const last = blocks.length - 1;
-  for (let i = 1; i <= last; i++) {
-    const c = blocks[i];
-    const name = c.type.name;
-    if (name === "image" || name === "codeBlock" || name === "diagram") continue;
-    if (name === "paragraph") {
-      const after = blocks[i - 1].type.name;
-      if (after !== "image" && after !== "codeBlock" && after !== "diagram") return false;
-      continue;
+  for (let i = 1; i < blocks.length; i++) {
+    const prev = blocks[i - 1];
+    const next = blocks[i];
+    const name = next.type.name;
+    const fence = name === "codeBlock" || name === "diagram" || name === "heading";
+    switch (i === 1 && prev.childCount === 0 && prev.type.name === "paragraph" ? "start" : prev.type.name) {
+      case "start":
+        if (name === "paragraph" || !(fence || name === "image" || name === "horizontalRule" || name === "blockquote" || interruptingList(next))) return false;
+        break;
+      case "paragraph":
+      case "image":
+        if (!(fence || name === "image" || name === "blockquote" || interruptingList(next) || (name === "paragraph" && prev.type.name === "image"))) return false;
+        break;
+      case "codeBlock":
+      case "diagram":
+      case "heading":
+      case "horizontalRule":
+        if (!(fence || name === "image" || name === "paragraph" || name === "horizontalRule" || name === "blockquote" || interruptingList(next))) return false;
+        break;
+      case "blockquote":
+      case "bulletList":
+      case "orderedList":
+        if (!fence) return false;
+        break;
+      default:
+        return false;
     }
-    if (i !== last) return false;
-    if (name === "blockquote") continue;
-    if (!LIST_TYPES.has(name) || name === "taskList") return false;
-    const firstPara = c.firstChild?.firstChild;
-    if (!firstPara || firstPara.type.name !== "paragraph" || firstPara.childCount === 0) return false;
-    if (name === "orderedList" && Number(c.attrs.start ?? 1) !== 1) return false;
   }
   return true;
+}
+
+/** A nested list that may start on the line after a paragraph of its item: bullets, or
+ *  numbers from 1, with text in its first item. Task lists are written loose and never fit. */
+function interruptingList(n: PMNode): boolean {
+  const name = n.type.name;
+  if (name !== "bulletList" && name !== "orderedList") return false;
+  if (name === "orderedList" && Number(n.attrs.start ?? 1) !== 1) return false;
+  const firstPara = n.firstChild?.firstChild;
+  return !!firstPara && firstPara.type.name === "paragraph" && firstPara.childCount > 0;
 }
 
 const rankCache = new WeakMap<object, number>();

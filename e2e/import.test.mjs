@@ -1,0 +1,148 @@
+// Importing files from Home in Chromium against the host's browser mode: the Import button,
+// the PDF dialog, the new page written to disk with its pictures, OCR of a scanned page.
+import { describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { missingPrerequisite, openApp, ROOT, screenshotDir } from "./support/harness.mjs";
+
+const missing = await missingPrerequisite();
+if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
+
+const FIXTURES = join(ROOT, "frontend/src/import/fixtures");
+
+/** Every note file under the data folder: path and text. */
+function noteFiles(home) {
+  const out = [];
+  const walk = (dir) => {
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+      const full = join(dir, entry.name);
+      if (entry.isDirectory()) walk(full);
+      else if (entry.name.endsWith(".md")) out.push({ path: full, text: readFileSync(full, "utf8") });
+    }
+  };
+  walk(join(home, "Documents/Quillnest"));
+  return out;
+}
+
+/** The file an asset path of a body points at, under the notes folder. */
+function assetFile(home, rel) {
+  const root = join(home, "Documents/Quillnest");
+  for (const base of [root, join(root, "notes")]) if (existsSync(join(base, rel))) return join(base, rel);
+  return null;
+}
+
+async function importFile(page, name) {
+  await page.getByTestId("import-input").setInputFiles(join(FIXTURES, name));
+}
+
+async function noticeText(page) {
+  const notice = page.locator('[role="status"]', { hasText: /^(Imported|Import failed|Nothing|No )/ });
+  await notice.waitFor({ timeout: 60_000 });
+  return notice.innerText();
+}
+
+describe("Import from Home", () => {
+  it("a Word document and a workbook become new pages, their pictures saved under doc-images", async () => {
+    const app = await openApp();
+    try {
+      const { page, home } = app;
+      await page.getByTestId("import-button").waitFor();
+      await importFile(page, "report.docx");
+      assert.equal(await noticeText(page), 'Imported "report.docx" into "report"');
+      const report = noteFiles(home).find((n) => n.text.includes("Quarterly Garden Report"));
+      assert.ok(report, "the imported page is on disk");
+      assert.match(report.text, /^title: "?report"?$/m);
+      assert.match(report.text, /\| Tomatoes \| 142 \| 6 \|/);
+      const picture = /!\[\]\((assets\/doc-images\/[^ )]+\.png) "100"\)/.exec(report.text);
+      assert.ok(picture, "the picture is referenced with its width");
+      const stored = assetFile(home, picture[1]);
+      assert.ok(stored, "the picture file exists");
+      assert.deepEqual(readFileSync(stored), readFileSync(join(FIXTURES, "picture.png")));
+
+      await page.locator('[role="status"]').first().waitFor({ state: "detached", timeout: 10_000 }).catch(() => {});
+      await importFile(page, "dates.xlsx");
+      assert.equal(await noticeText(page), 'Imported "dates.xlsx" into "dates"');
+      const sheet = noteFiles(home).find((n) => n.text.includes("Visits & Times"));
+      assert.ok(sheet);
+      assert.match(sheet.text, /\| Ada Lovelace \| 2024-01-01 \| 12:00 \|/);
+      await page.locator('[data-testid="card-title"]', { hasText: "dates" }).waitFor();
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("a PDF through the dialog: editable text with its picture cut out, and a scanned page read by OCR", async () => {
+    const app = await openApp();
+    try {
+      const { page, home } = app;
+      await page.getByTestId("import-button").waitFor();
+      await importFile(page, "report.pdf");
+      const dialog = page.getByRole("dialog", { name: "Import PDF" });
+      await dialog.waitFor();
+      assert.match(await dialog.innerText(), /report\.pdf/);
+      await page.screenshot({ path: join(screenshotDir(), "import-pdf-dialog.png") });
+      await dialog.getByRole("button", { name: /Editable document/ }).click();
+      assert.equal(await noticeText(page), 'Imported 1 page into "report"');
+      const report = noteFiles(home).find((n) => n.text.includes("Harvest Figures"));
+      assert.ok(report);
+      assert.match(report.text, /## Planting Plan|Planting Plan/);
+      const picture = /!\[\]\((assets\/pdf-images\/[^ )]+\.png) "(\d+)"\)/.exec(report.text);
+      assert.ok(picture, "the picture region is saved and referenced");
+      assert.ok(assetFile(home, picture[1]));
+
+      await page.locator('[role="status"]').first().waitFor({ state: "detached", timeout: 10_000 }).catch(() => {});
+      await importFile(page, "scanned.pdf");
+      await page.getByRole("dialog", { name: "Import PDF" }).getByRole("button", { name: /Editable document/ }).click();
+      assert.equal(await noticeText(page), 'Imported 2 pages into "scanned" (1 scanned page read with OCR)');
+      const scanned = noteFiles(home).find((n) => n.text.includes("harbour delivery schedule"));
+      assert.ok(scanned);
+      assert.match(scanned.text, /Invoice Number 4417/);
+      assert.match(scanned.text, /\n---\n/);
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("pages as images: one saved picture per page; Escape closes the dialog without importing", async () => {
+    const app = await openApp();
+    try {
+      const { page, home } = app;
+      await page.getByTestId("import-button").waitFor();
+      await importFile(page, "layout.pdf");
+      await page.getByRole("dialog", { name: "Import PDF" }).waitFor();
+      await page.keyboard.press("Escape");
+      await page.getByRole("dialog", { name: "Import PDF" }).waitFor({ state: "detached" });
+      await importFile(page, "layout.pdf");
+      await page.getByRole("dialog", { name: "Import PDF" }).getByRole("button", { name: /Pages as images/ }).click();
+      assert.equal(await noticeText(page), 'Imported 1 page into "layout"');
+      const notes = noteFiles(home);
+      assert.equal(notes.length, 1);
+      const picture = /!\[\]\((assets\/pdf-pages\/[^ )]+\.png)\)/.exec(notes[0].text);
+      assert.ok(picture);
+      const png = readFileSync(assetFile(home, picture[1]));
+      assert.equal(png.readUInt32BE(16), 1224, "rendered at twice the page width");
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("a file that fails shows the failure and creates no page; the header looks right in both schemes", async () => {
+    const app = await openApp();
+    try {
+      const { page, home } = app;
+      await page.getByTestId("import-button").waitFor();
+      await importFile(page, "sheet.xls");
+      assert.match(await noticeText(page), /^Import failed: Old binary \.xls files can't be read/);
+      assert.equal(noteFiles(home).length, 0);
+      await page.screenshot({ path: join(screenshotDir(), "import-home-light.png") });
+      await page.emulateMedia({ colorScheme: "dark" });
+      await page.screenshot({ path: join(screenshotDir(), "import-home-dark.png") });
+    } finally {
+      await app.close();
+    }
+  });
+});

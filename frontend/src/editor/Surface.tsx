@@ -1,0 +1,262 @@
+// The editing surface: the rich-text area of a page, over the body's Markdown dialect.
+//
+// Use:
+//   const ref = useRef<SurfaceHandle>(null);
+//   <Surface ref={ref} body={body} editable fontStack="Inter, sans-serif" wrap
+//     saveAsset={(bytes, ext) => saveAssetRaw(bytes, ext)}      // returns the stored "assets/…" path
+//     onBodyChange={setBody} onReady={…} onError={notify} onOpenPage={(id) => open(id)}
+//     pageId={id} toolbarStart={<FontMenu/>} toolbarEnd={<LanguageMenu/>} />
+//
+// Contract:
+// - Body out: after every change made in the surface (once ready) `onBodyChange` receives the
+//   document as body text, trailing newlines removed. It is written right after the change is
+//   painted; `ref.getBody()` always gives the current text at once.
+// - Body in: when `body` differs from the last text the surface produced, the content is
+//   replaced by reading it; that is not reported as a change and is not undoable. Bodies longer
+//   than 30,000 characters arrive in pieces: read-only meanwhile, with a progress label.
+// - Ready: `onReady` is called once the content of a body is in place (after every load).
+// - Errors: `onError` receives display text; the document is left unchanged.
+// - Page zoom: set the CSS variable --page-zoom (a number, default 1) on an ancestor; pointer
+//   distances on the page are divided by it. `wrap` sets "wrap-on"/"wrap-off" on the scroller.
+// - Handle: focus(), getBody(), getCursor()/setCursor(pos) (document positions), openFind(replace),
+//   and `editor` (the TipTap editor, null before mount) for page tools.
+import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, useState, type ReactNode } from "react";
+import { EditorContent, useEditor } from "@tiptap/react";
+import { Selection, TextSelection } from "@tiptap/pm/state";
+import type { Editor } from "@tiptap/core";
+import { surfaceExtensions, type SurfaceHooks } from "./surface/extensions";
+import { defaultContext, type ContextRef } from "./surface/context";
+import { openExternal, getAssetsDir } from "../api";
+import { Toolbar } from "./surface/Toolbar";
+import { FindBar } from "./surface/FindBar";
+import { CaretMenus } from "./surface/CaretMenus";
+import { promptLink } from "./surface/links";
+import { promptInsertVariable } from "./surface/variables";
+import { insertPicture } from "./surface/paste";
+import { WordCount } from "./surface/WordCount";
+import { readBody, writeBody } from "./surface/body";
+import { loadDocument, PROGRESSIVE_THRESHOLD } from "./surface/progressive";
+import "./surface/surface.css";
+
+const ASSETS_RETRY_MS = 200;
+
+/** The assets folder: the given one, else asked from the host every 200 ms until known. */
+function useAssetsDir(given: string | null | undefined): string | null {
+  const [found, setFound] = useState<string | null>(null);
+  useEffect(() => {
+    if (given || found) return;
+    let live = true;
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    const ask = () => {
+      getAssetsDir()
+        .then((dir) => live && (dir ? setFound(dir) : (timer = setTimeout(ask, ASSETS_RETRY_MS))))
+        .catch(() => live && (timer = setTimeout(ask, ASSETS_RETRY_MS)));
+    };
+    ask();
+    return () => {
+      live = false;
+      if (timer) clearTimeout(timer);
+    };
+  }, [given, found]);
+  return given ?? found;
+}
+
+export interface SurfaceProps {
+  /** The page's body text. */
+  body: string;
+  editable: boolean;
+  /** CSS font-family of the page text. */
+  fontStack?: string;
+  wrap: boolean;
+  /** The assets folder (absolute); asked from the host while not given. */
+  assetsDir?: string | null;
+  /** Saves picture bytes as an asset; resolves with the stored path ("assets/…"). */
+  saveAsset: (bytes: Uint8Array, ext: string) => Promise<string>;
+  onBodyChange: (body: string) => void;
+  onReady?: () => void;
+  onError?: (message: string) => void;
+  /** Opens another page of the app (a "quillnest://" link was activated). */
+  onOpenPage?: (id: string) => void;
+  /** The open page, left out of link suggestions. */
+  pageId?: string | null;
+  /** Menus placed at the start and end of the toolbar (the page-font and language menus). */
+  toolbarStart?: ReactNode;
+  toolbarEnd?: ReactNode;
+  /** The slash-menu preference (default on). */
+  slashMenu?: boolean;
+  /** Whether the toolbar is shown at first (the user can hide it). Default true. */
+  toolbarShown?: boolean;
+  onToolbarShownChange?: (shown: boolean) => void;
+}
+
+export interface SurfaceHandle {
+  focus(): void;
+  getBody(): string;
+  getCursor(): number;
+  setCursor(pos: number): void;
+  openFind(replace?: boolean): void;
+  readonly editor: Editor | null;
+}
+
+export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(props, ref) {
+  const { body, editable, fontStack, wrap } = props;
+  const callbacks = useRef(props);
+  callbacks.current = props;
+  const lastOut = useRef<string | null>(null);
+  const loading = useRef(false);
+  const pending = useRef(false);
+  const [progress, setProgress] = useState<number | null>(null);
+  const assetsDirFound = useAssetsDir(props.assetsDir);
+
+  const ctx = useRef<ContextRef["current"]>(defaultContext());
+  ctx.current = {
+    saveAsset: props.saveAsset,
+    onError: (m) => callbacks.current.onError?.(m),
+    onOpenPage: (id) => callbacks.current.onOpenPage?.(id),
+    openExternal,
+    pageId: props.pageId ?? null,
+    slashMenu: props.slashMenu ?? true,
+    assetsDir: props.assetsDir ?? assetsDirFound,
+  };
+  const [find, setFind] = useState<{ replace: boolean; token: number } | null>(null);
+  const [toolbarShown, setToolbarShown] = useState(props.toolbarShown ?? true);
+  const menuKey = useRef<(e: KeyboardEvent) => boolean>(() => false);
+  const hooks = useRef<SurfaceHooks>({
+    ctx,
+    openFind: (replace) => setFind((f) => ({ replace, token: (f?.token ?? 0) + 1 })),
+    editLink: () => editorRef.current && void promptLink(editorRef.current),
+    menuKey: (e) => menuKey.current(e),
+  });
+  const editorRef = useRef<Editor | null>(null);
+  const fileInput = useRef<HTMLInputElement>(null);
+
+  const extensions = useMemo(() => surfaceExtensions(hooks.current), []);
+  const editor = useEditor({
+    extensions,
+    editable: false,
+    shouldRerenderOnTransaction: false,
+    editorProps: {
+      attributes: { class: "markdown-body quillnest-prose", spellcheck: "true" },
+    },
+    onUpdate: () => scheduleOut(),
+  });
+  editorRef.current = editor;
+
+  const flushOut = (): string => {
+    if (!editor || editor.isDestroyed) return lastOut.current ?? "";
+    pending.current = false;
+    const text = writeBody(editor);
+    if (text !== lastOut.current) {
+      lastOut.current = text;
+      callbacks.current.onBodyChange(text);
+    }
+    return text;
+  };
+  const flushRef = useRef(flushOut);
+  flushRef.current = flushOut;
+
+  // the text is written after the change is painted, so typing is never held up by it
+  function scheduleOut() {
+    if (loading.current || pending.current) return;
+    pending.current = true;
+    requestAnimationFrame(() => setTimeout(() => pending.current && flushRef.current(), 0));
+  }
+
+  // body in
+  useEffect(() => {
+    if (!editor || editor.isDestroyed) return;
+    if (body === lastOut.current) return;
+    lastOut.current = body;
+    pending.current = false;
+    const doc = readBody(body, editor.schema);
+    const progressive = body.length > PROGRESSIVE_THRESHOLD;
+    loading.current = true;
+    editor.setEditable(false, false);
+    const stop = loadDocument(editor, doc, progressive, {
+      onProgress: (p) => setProgress(p),
+      onDone: () => {
+        loading.current = false;
+        setProgress(null);
+        editor.setEditable(callbacks.current.editable, false);
+        callbacks.current.onReady?.();
+      },
+    });
+    return () => {
+      stop();
+      if (loading.current) {
+        // a load cut short by a new body or by leaving the page
+        loading.current = false;
+        lastOut.current = null;
+      }
+    };
+  }, [editor, body]);
+
+  useEffect(() => {
+    if (editor && !loading.current) editor.setEditable(editable, false);
+  }, [editor, editable]);
+
+  useEffect(() => () => void (pending.current && flushRef.current()), []);
+
+  useImperativeHandle(
+    ref,
+    () => ({
+      focus: () => editor?.commands.focus(),
+      getBody: () => (pending.current ? flushRef.current() : lastOut.current ?? ""),
+      getCursor: () => editor?.state.selection.head ?? 0,
+      setCursor: (pos: number) => {
+        if (!editor) return;
+        const doc = editor.state.doc;
+        const p = Math.max(0, Math.min(pos, doc.content.size));
+        const sel = TextSelection.between(doc.resolve(p), doc.resolve(p)) ?? Selection.atStart(doc);
+        editor.view.dispatch(editor.state.tr.setSelection(sel).scrollIntoView());
+      },
+      openFind: (replace = false) => hooks.current.openFind(replace && !!editor?.isEditable),
+      get editor() {
+        return editor;
+      },
+    }),
+    [editor],
+  );
+
+  const showToolbar = (shown: boolean) => {
+    setToolbarShown(shown);
+    callbacks.current.onToolbarShownChange?.(shown);
+  };
+  const pickImage = () => fileInput.current?.click();
+  const ready = editor && progress === null;
+
+  return (
+    <div className="qn-surface" style={fontStack ? { fontFamily: fontStack } : undefined} data-testid="surface">
+      {editor && editable && toolbarShown && (
+        <Toolbar editor={editor} start={props.toolbarStart} end={props.toolbarEnd} onLink={() => void promptLink(editor)}
+          onPageLink={() => editor.chain().focus().insertContent("[[").run()} onImage={pickImage}
+          onFind={() => hooks.current.openFind(true)} onHide={() => showToolbar(false)} />
+      )}
+      {editor && editable && !toolbarShown && (
+        <button type="button" className="qn-toolbar-show" title="Show toolbar" aria-label="Show toolbar" onClick={() => showToolbar(true)}>⌄</button>
+      )}
+      {editor && find && (
+        <FindBar editor={editor} replace={find.replace} focusToken={find.token} onClose={() => setFind(null)} />
+      )}
+      <div className={`qn-surface-scroll ${wrap ? "wrap-on" : "wrap-off"}`}>
+        <EditorContent editor={editor} className="qn-surface-page" />
+      </div>
+      {editor && (
+        <CaretMenus editor={editor} keyHandler={menuKey} pageId={props.pageId ?? null}
+          actions={{ insertVariable: () => void promptInsertVariable(editor), pickImage }} />
+      )}
+      {ready && <WordCount editor={editor} />}
+      <input ref={fileInput} type="file" accept="image/*" hidden data-testid="surface-image-input"
+        onChange={(e) => {
+          const file = e.target.files?.[0];
+          e.target.value = "";
+          if (file && editor) void insertPicture(editor, ctx, file);
+        }} />
+      {progress !== null && (
+        <div className="qn-surface-loading" role="status" data-testid="surface-loading">
+          Loading the rest of the page… {progress}%
+        </div>
+      )}
+    </div>
+  );
+});

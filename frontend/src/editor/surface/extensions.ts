@@ -1,0 +1,51 @@
+// The extensions of the editing surface, in their order: the body schema (with a code block
+// coloured by lowlight and resizable tables), then the surface's own behaviour.
+import type { AnyExtension } from "@tiptap/core";
+import CodeBlockLowlight from "@tiptap/extension-code-block-lowlight";
+import { Table } from "@tiptap/extension-table";
+import Placeholder from "@tiptap/extension-placeholder";
+import { bodyExtensions } from "../markdown";
+import { lowlight } from "./lowlight";
+import { WritingRules } from "./writingRules";
+import { Find } from "./find";
+import { createShortcuts } from "./shortcuts";
+import { createLinkOpening } from "./links";
+import { createPaste } from "./paste";
+import { createTriggers } from "./triggers";
+import { VariableRename } from "./variables";
+import { defaultContext, type ContextRef } from "./context";
+import { tableExtensions } from "../../tables/surface";
+
+export const PLACEHOLDER = "Start writing — press / for blocks";
+
+export interface SurfaceHooks {
+  ctx: ContextRef;
+  openFind: (replace: boolean) => void;
+  editLink: () => void;
+  /** Keys for an open caret menu; true when used. */
+  menuKey: (event: KeyboardEvent) => boolean;
+}
+
+export function defaultHooks(): SurfaceHooks {
+  return { ctx: { current: defaultContext() }, openFind: () => {}, editLink: () => {}, menuKey: () => false };
+}
+
+export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExtension[] {
+  return [
+    ...bodyExtensions({
+      replace: [
+        CodeBlockLowlight.configure({ lowlight, defaultLanguage: null, enableTabIndentation: false }),
+        Table.configure({ resizable: true, cellMinWidth: 60 }),
+      ],
+    }),
+    WritingRules,
+    ...tableExtensions(),
+    createShortcuts({ openFind: (r) => hooks.openFind(r), editLink: () => hooks.editLink() }),
+    createLinkOpening(hooks.ctx),
+    Placeholder.configure({ placeholder: PLACEHOLDER }),
+    createTriggers({ slashEnabled: () => hooks.ctx.current.slashMenu, onKey: (e) => hooks.menuKey(e) }),
+    VariableRename,
+    Find,
+    createPaste(hooks.ctx),
+  ];
+}

@@ -1,0 +1,52 @@
+// The HTML of an open page handed to the host's Word export: built from the editor's HTML,
+// with diagrams as the pictures drawn on the page, highlights as coloured spans Word keeps,
+// page links as their text, asset sources as file addresses, and the page heading in front.
+import { pageHeaderHtml } from "./header";
+
+const DEFAULT_HIGHLIGHT = "#fef08a";
+
+export interface WordPage {
+  title: string;
+  subject: string;
+  tags: readonly string[];
+}
+
+/** `editorHtml`: the editor's serialisation of the document. `diagramSnapshots`: SVG markup of
+ *  each diagram as drawn on the page, in document order (null where there is none). */
+export function wordHtml(editorHtml: string, page: WordPage, assetsDir: string, diagramSnapshots: readonly (string | null)[] = []): string {
+  const tpl = document.createElement("template");
+  tpl.innerHTML = editorHtml;
+  const root = tpl.content;
+
+  const diagrams = [...root.querySelectorAll("pre")].filter((pre) => pre.hasAttribute("data-diagram") || pre.querySelector(":scope > code.language-diagram"));
+  diagrams.forEach((pre, i) => {
+    const svg = diagramSnapshots[i];
+    if (!svg) return;
+    const holder = document.createElement("template");
+    holder.innerHTML = svg;
+    pre.replaceWith(holder.content);
+  });
+
+  for (const mark of [...root.querySelectorAll("mark")]) {
+    const color = mark.getAttribute("data-color") || (mark as HTMLElement).style?.backgroundColor || DEFAULT_HIGHLIGHT;
+    const span = document.createElement("span");
+    const hint = color.toLowerCase() === DEFAULT_HIGHLIGHT ? ";mso-highlight:yellow" : "";
+    span.setAttribute("style", `background:${color}${hint}`);
+    span.append(...mark.childNodes);
+    mark.replaceWith(span);
+  }
+
+  for (const a of [...root.querySelectorAll("a[href]")]) {
+    if ((a.getAttribute("href") ?? "").toLowerCase().startsWith("quillnest://")) a.replaceWith(...a.childNodes);
+  }
+
+  if (assetsDir) {
+    const prefix = `file:///${assetsDir.replace(/\\/g, "/").replace(/^\/+/, "").replace(/\/+$/, "")}/`;
+    for (const el of root.querySelectorAll("[src]")) {
+      const src = el.getAttribute("src") ?? "";
+      if (src.startsWith("assets/")) el.setAttribute("src", prefix + src.slice("assets/".length));
+    }
+  }
+
+  return pageHeaderHtml(page, { metaClass: false }) + tpl.innerHTML;
+}
