@@ -26,4 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # the menus draw from.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, hicolor-icon-theme")
 
+# Packaging installs the built program only; it does not build the tests and benchmarks first
+# (`make package` builds everything before it anyway).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 include(CPack)

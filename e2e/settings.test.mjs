@@ -142,7 +142,8 @@ describe("Settings", () => {
       await menu.getByRole("button", { name: "Favorite Roboto Mono" }).click();
       const labels = await menu.getByRole("option").allInnerTexts();
       assert.deepEqual(labels.map((l) => l.trim()), ["Roboto Mono", "JetBrains Mono", "IBM Plex Mono"]);
-      // The pointer left the star's row highlighted; the keys move on from the top.
+      // Pointing highlights a row: the pointer leaves the menu, and the keys move from the top.
+      await page.mouse.move(1, 1);
       for (const key of ["ArrowUp", "ArrowUp", "ArrowDown", "Enter"]) await page.keyboard.press(key);
       await menu.waitFor({ state: "detached" });
       assert.equal(await page.evaluate(() => localStorage.getItem("quillnests:defaultFont")), "JetBrains Mono");

@@ -49,10 +49,13 @@ arch=$(dpkg --print-architecture)
 # ---- Depends: computed from the libraries, plus the OCR data ----
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libgtk-3-0 'libwebkit2gtk-4.1-0' libsqlite3-0 'libyaml-cpp0' libcurl4 libssl3 'libtesseract5' tesseract-ocr-eng; do
-  if grep -Eq "(^|, )${lib}[a-z0-9.-]*( \(|,|$)" <<<"$depends"; then ok "depends on $lib"; else bad "depends on $lib" "$depends"; fi
+# Package names of Depends (alternatives included), one a line.
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -v '^$')
+for lib in libc6 libstdc++6 libgtk-3-0 libwebkit2gtk-4.1-0 libsqlite3-0 libyaml-cpp0 libcurl4 libssl3 libtesseract tesseract-ocr-eng; do
+  # A name, or a name with its soname version after it (libyaml-cpp0.7, libtesseract5).
+  if awk -v want="$lib" 'index($0, want) == 1 { found = 1 } END { exit !found }' <<<"$names"; then ok "depends on $lib"; else bad "depends on $lib" "$depends"; fi
 done
-if grep -Eq '(^|, )lib[^ ,]*-dev' <<<"$depends"; then bad "no development packages" "$depends"; else ok "no development packages"; fi
+if grep -q -- '-dev$' <<<"$names"; then bad "no development packages" "$depends"; else ok "no development packages"; fi
 
 # ---- file list ----
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's#^\./#/#' >"$tmp/files"
