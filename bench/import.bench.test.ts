@@ -55,7 +55,7 @@ test("50-page text PDF", async () => {
       count = r.pages;
       if (!r.body.trim()) throw new Error("the import read no text");
     }
-    row({ workload: `${workload} (${count} pages)`, ours: round(median(times) / count), anchor: perPage, unit: "ms", target: "≤ 5× anchor", limit: { ratio: 5 } });
+    row({ workload, ours: round(median(times) / count), anchor: perPage, unit: "ms", target: "≤ 5× anchor", limit: { ratio: 5 } });
   } catch (e) {
     row({ workload, ours: null, anchor: perPage, unit: "ms", target: "≤ 5× anchor", limit: { ratio: 5 }, error: String(e) });
   }
