@@ -19,7 +19,7 @@ if ! python3 "$make" essay-docx 100 "$work/book" >/dev/null 2>&1; then
   fail "$PDF_ROW" "≤ 5× anchor" '{"ratio": 5}' "could not generate the PDF"
   exit 0
 fi
-if ! python3 "$make" essay 50 "$work/paper" >/dev/null 2>&1; then
+if ! python3 "$make" essay 56 "$work/paper" >/dev/null 2>&1; then
   fail "$PDF_ROW" "≤ 5× anchor" '{"ratio": 5}' "could not generate the PDF (LibreOffice)"
 fi
 

@@ -4,7 +4,7 @@
 import { appendFileSync, existsSync, readFileSync } from "node:fs";
 import { importDocument } from "../frontend/src/import/index";
 import { importPdfEditable } from "../frontend/src/import/pdf/pdf";
-import { setPdfJsLoader } from "../frontend/src/import/pdf/pdfjs";
+import { useNodePdfJs } from "../frontend/src/import/pdf/nodePdfJs";
 
 declare const test: (name: string, fn: () => Promise<void>, timeout?: number) => void;
 
@@ -44,7 +44,7 @@ test("50-page text PDF", async () => {
   const perPage = env.ANCHOR_PDFTOTEXT_MS && pages ? round(Number(env.ANCHOR_PDFTOTEXT_MS) / pages) : null;
   if (!existsSync(env.BENCH_PDF!)) return;
   try {
-    setPdfJsLoader(async () => (await import("pdfjs-dist/legacy/build/pdf.mjs")) as never);
+    useNodePdfJs();
     const bytes = new Uint8Array(readFileSync(env.BENCH_PDF!));
     const times: number[] = [];
     let count = 0;
@@ -55,7 +55,7 @@ test("50-page text PDF", async () => {
       count = r.pages;
       if (!r.body.trim()) throw new Error("the import read no text");
     }
-    row({ workload: `${workload} (${count} pages)`, ours: round(median(times) / count), anchor: perPage, unit: "ms", target: "≤ 5× anchor", limit: { ratio: 5 } });
+    row({ workload, ours: round(median(times) / count), anchor: perPage, unit: "ms", target: "≤ 5× anchor", limit: { ratio: 5 } });
   } catch (e) {
     row({ workload, ours: null, anchor: perPage, unit: "ms", target: "≤ 5× anchor", limit: { ratio: 5 }, error: String(e) });
   }

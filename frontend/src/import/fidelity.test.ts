@@ -6,11 +6,11 @@ import { fileURLToPath } from "node:url";
 import { beforeAll, expect, test } from "vitest";
 import { importDocument } from "./index";
 import { importPdfEditable } from "./pdf/pdf";
-import { setPdfJsLoader } from "./pdf/pdfjs";
+import { useNodePdfJs } from "./pdf/nodePdfJs";
 import { fileOf, fixture, recordingSaver } from "./testSupport";
 
 beforeAll(() => {
-  setPdfJsLoader(async () => (await import("pdfjs-dist/legacy/build/pdf.mjs")) as never);
+  useNodePdfJs();
 });
 
 function words(text: string): Map<string, number> {

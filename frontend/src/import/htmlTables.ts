@@ -29,7 +29,7 @@ export function htmlTables(text: string): string[] {
   for (const t of text.matchAll(/<table[\s>][\s\S]*?<\/table>/gi)) {
     const rows: string[][] = [];
     for (const tr of t[0].matchAll(/<tr[\s>][\s\S]*?(?=<tr[\s>]|<\/table>)/gi)) {
-      const cells = [...tr[0].matchAll(/<t[dh][\s>]([\s\S]*?)(?=<t[dh][\s>]|<\/tr>|$)/gi)].map((m) => cellText(m[1].replace(/^[^>]*>/, "")));
+      const cells = [...tr[0].matchAll(/<t[dh](?:\s[^>]*)?>([\s\S]*?)(?=<t[dh][\s>]|<\/tr>|$)/gi)].map((m) => cellText(m[1]));
       if (cells.length) rows.push(cells);
     }
     if (rows.some((r) => r.some((c) => c))) out.push(pipeTable(rows.map((r) => r.map(plainCell))));

@@ -1,11 +1,11 @@
 // @vitest-environment node
 import { beforeAll, describe, expect, test } from "vitest";
 import { importPdfEditable } from "./pdf";
-import { setPdfJsLoader } from "./pdfjs";
+import { useNodePdfJs } from "./nodePdfJs";
 import { fixture, recordingSaver } from "../testSupport";
 
 beforeAll(() => {
-  setPdfJsLoader(async () => (await import("pdfjs-dist/legacy/build/pdf.mjs")) as never);
+  useNodePdfJs();
 });
 
 describe("editable PDF import", () => {
