@@ -256,19 +256,25 @@ class Builder {
     const stack: { key: string; mark: Mark | null }[] = [];
     let marks: readonly Mark[] = Mark.none;
     let capture: { name: string; depth: number } | null = null;
+    let links = 0; // open links: inline code inside one is link text
+    let delims = false; // whether bold, italic or strike was opened
     const recompute = () => {
       let set: readonly Mark[] = Mark.none;
-      const linked = stack.some((e) => e.mark?.type === s.marks.link);
-      for (const e of stack) if (e.mark && !(linked && e.mark.type === s.marks.code)) set = e.mark.addToSet(set);
+      for (const e of stack) if (e.mark && !(links && e.mark.type === s.marks.code)) set = e.mark.addToSet(set);
       marks = this.sharedMarks(set);
     };
     const push = (key: string, mark: Mark | null) => {
       stack.push({ key, mark });
+      if (mark) {
+        if (mark.type === s.marks.link) links++;
+        else if (isDelim(mark)) delims = true;
+      }
       recompute();
     };
     const pop = (key: string) => {
       for (let i = stack.length - 1; i >= 0; i--) {
         if (stack[i].key === key) {
+          if (stack[i].mark?.type === s.marks.link) links--;
           stack.splice(i, 1);
           recompute();
           return;
@@ -325,7 +331,7 @@ class Builder {
           break;
         case "code_inline":
           // inline code excludes every other mark: inside a link the text keeps the link
-          text(t.content, hasLink(marks) ? undefined : s.marks.code.create());
+          text(t.content, links ? undefined : s.marks.code.create());
           break;
         case "link_open": {
           const href = t.attrGet("href") ?? "";
@@ -424,9 +430,11 @@ class Builder {
     }
     if (capture) run.push(s.nodes.variable.create({ name: capture.name }, null, marks));
     if (run.length || segs.length === 0) segs.push(run);
-    for (let i = 0; i < segs.length; i++) {
-      const sg = segs[i];
-      if (Array.isArray(sg) && edgeSpaceInDelims(sg)) segs[i] = this.spaceOutsideDelims(sg);
+    if (delims) {
+      for (let i = 0; i < segs.length; i++) {
+        const sg = segs[i];
+        if (Array.isArray(sg) && edgeSpaceInDelims(sg)) segs[i] = this.spaceOutsideDelims(sg);
+      }
     }
     return segs;
   }
@@ -724,7 +732,9 @@ class Builder {
       }
     }
     while (frames.length > 1) {
-      // unbalanced tokens cannot happen with markdown-it, but never lose content
+      // unbalanced tokens cannot happen with markdown-it, but never lose content (and check
+      // the document built of what they held)
+      this.unchecked = true;
       const f = frames.pop()!;
       top().children.push(...nodesOf(f));
     }
@@ -734,9 +744,7 @@ class Builder {
       if (!last || last.type !== s.nodes.paragraph || last.childCount > 0) blocks.push(s.nodes.paragraph.create());
     }
     if (blocks.length === 0) blocks.push(s.nodes.paragraph.create());
-    const content = fragment(blocks);
-    if (!s.nodes.doc.validContent(content)) this.unchecked = true;
-    return s.nodes.doc.create(null, content);
+    return s.nodes.doc.create(null, fragment(blocks));
   }
 
   /** The top-level line model: every line is a paragraph, blank lines are empty paragraphs. */
@@ -857,10 +865,6 @@ const DELIM_MARKS = new Set(["bold", "italic", "strike"]);
 
 function isDelim(m: Mark): boolean {
   return DELIM_MARKS.has(m.type.name);
-}
-
-function hasLink(marks: readonly Mark[]): boolean {
-  return marks.some((m) => m.type.name === "link");
 }
 
 function sameMarks(a: readonly Mark[], b: readonly Mark[]): boolean {

@@ -470,8 +470,6 @@ class Writer {
     return out.join("\n");
   }
 
-
-
   table(n: PMNode): string {
     if (!isSimpleTable(n)) return this.htmlForm(n);
     const rows = children(n);
