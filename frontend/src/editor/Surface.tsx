@@ -163,7 +163,7 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   );
 
   return (
-    <div className="qn-surface" style={fontStack ? { fontFamily: fontStack } : undefined} data-testid="surface">
+    <div className="qn-surface qn-editor-surface" style={fontStack ? { fontFamily: fontStack } : undefined} data-testid="surface">
       <div className={`qn-surface-scroll ${wrap ? "wrap-on" : "wrap-off"}`}>
         <EditorContent editor={editor} className="qn-surface-page" />
       </div>

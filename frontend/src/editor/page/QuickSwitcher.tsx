@@ -22,6 +22,8 @@ function Marked({ text, marks }: { text: string; marks: number[] }) {
   );
 }
 
+const FIRST_ROWS = 30;
+
 // The last list read, shown at once while a fresh one is asked for.
 let known: readonly NoteSummary[] | null = null;
 
@@ -37,6 +39,12 @@ export function QuickSwitcher(props: { currentId: string | null; folderId: strin
   const [query, setQuery] = useState("");
   const [active, setActive] = useState(0);
   const list = useRef<HTMLDivElement>(null);
+  // The first rows are drawn at once, the rest a frame later.
+  const [drawn, setDrawn] = useState(FIRST_ROWS);
+  useEffect(() => {
+    const frame = requestAnimationFrame(() => setDrawn(Number.MAX_SAFE_INTEGER));
+    return () => cancelAnimationFrame(frame);
+  }, []);
   useEffect(() => {
     listNotesShared()
       .then((list) => {
@@ -88,7 +96,7 @@ export function QuickSwitcher(props: { currentId: string | null; folderId: strin
         />
         <div ref={list} className="max-h-[55vh] overflow-y-auto py-1">
           {all && rows.length === 0 && <p className="px-4 py-6 text-center text-sm text-slate-500">No matching pages or notebooks</p>}
-          {rows.map((row: SwitcherRow, i) => {
+          {rows.slice(0, drawn).map((row: SwitcherRow, i) => {
             const heading = row.section !== lastSection ? row.section : null;
             lastSection = row.section;
             return (
