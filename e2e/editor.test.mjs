@@ -98,6 +98,23 @@ describe("Page editor", () => {
     }
   });
 
+  it("sends unsaved words when the tab is closed before the auto-save is due", async () => {
+    let plan;
+    const app = await openApp(async (env) => (plan = await saveNote(env, pageInput("Plan", { body: "Draft" }))));
+    try {
+      const { page } = app;
+      await home(page);
+      await openCard(page, "Plan");
+      await typeAtEnd(page, " last words");
+      // The body reaches the page's record a frame after the keys; the tab closes well inside 800 ms.
+      await page.waitForTimeout(100);
+      await page.close();
+      await until(() => noteFile(app.home, plan.id).includes("Draft last words"), "the flushed save");
+    } finally {
+      await app.close();
+    }
+  });
+
   it("offers three ways out of unsaved changes: keep editing, discard, save", async () => {
     let plan;
     const app = await openApp(async (env) => (plan = await saveNote(env, pageInput("Plan", { body: "Kept" }))));

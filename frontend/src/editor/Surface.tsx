@@ -228,7 +228,7 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   const ready = editor && progress === null;
 
   return (
-    <div className="qn-surface" style={fontStack ? { fontFamily: fontStack } : undefined} data-testid="surface">
+    <div className="qn-surface qn-editor-surface" style={fontStack ? { fontFamily: fontStack } : undefined} data-testid="surface">
       {editor && editable && toolbarShown && (
         <Toolbar editor={editor} start={props.toolbarStart} end={props.toolbarEnd} onLink={() => void promptLink(editor)}
           onPageLink={() => editor.chain().focus().insertContent("[[").run()} onImage={pickImage}

@@ -1,7 +1,7 @@
 // Export from Home around the export module: the "Download" submenu of cards and of the
 // selection's menu, the progress panel, and the closing notice. The module itself (Markdown
 // rendering included) is loaded the first time an export starts.
-import { useCallback, useState } from "react";
+import { useCallback, useState, useSyncExternalStore } from "react";
 import { errorText, type NoteSummary } from "../api";
 import { MenuItem } from "../home/MenuItem";
 import { showNotice } from "../shell/notice";
@@ -14,8 +14,25 @@ interface Progress {
   total: number;
 }
 
+// The progress lives outside React's tree of views, so a page done redraws only the panel.
+let current: Progress | null = null;
+const listeners = new Set<() => void>();
+function setProgress(next: Progress | null): void {
+  current = next;
+  listeners.forEach((l) => l());
+}
+function subscribe(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+/** The progress panel of a running export from Home (nothing when none runs). */
+export function HomeExportPanel() {
+  const progress = useSyncExternalStore(subscribe, () => current);
+  return progress ? <ExportProgress progress={progress} /> : null;
+}
+
 export function useHomeExport() {
-  const [progress, setProgress] = useState<Progress | null>(null);
   const start = useCallback(async (items: readonly NoteSummary[], format: HomeExportFormat) => {
     if (items.length === 0) return;
     const label = FORMAT_LABELS[format].label;
@@ -46,7 +63,7 @@ export function useHomeExport() {
     [start],
   );
 
-  return { progress, start, menuItems, panel: progress ? <ExportProgress progress={progress} /> : null };
+  return { start, menuItems };
 }
 
 function DownloadMenu({ onChoose }: { onChoose: (format: HomeExportFormat) => void }) {

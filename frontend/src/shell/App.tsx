@@ -6,9 +6,9 @@ import { getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifie
 import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
 import { SettingsButton, useSettingsHost } from "../settings/SettingsHost";
-import { useHomeExport } from "../export/HomeExport";
+import { HomeExportPanel, useHomeExport } from "../export/HomeExport";
 import { DialogHost } from "./dialogs";
-import { EditorPanel } from "./EditorPanel";
+import { EditorPanel, preloadEditor } from "./EditorPanel";
 import { leaveThen } from "./leaveGuard";
 import { ImportButton } from "./ImportButton";
 import { ImportProgressPanel } from "./ImportProgressPanel";
@@ -53,7 +53,14 @@ export function App() {
 
   useEffect(() => {
     installZoomHandlers();
+    // The page editor's code is fetched once the window is idle after start, so the first page
+    // opens without waiting for it; Home never waits for it either.
+    const timer = setTimeout(() => {
+      if (typeof window.requestIdleCallback === "function") window.requestIdleCallback(preloadEditor, { timeout: 3000 });
+      else preloadEditor();
+    }, 1500);
     installDropGuard();
+    return () => clearTimeout(timer);
   }, []);
 
   const goHome = useCallback(() => setView({ kind: "home" }), []);
@@ -145,7 +152,7 @@ export function App() {
           }}
         />
       )}
-      {homeExport.panel}
+      <HomeExportPanel />
       <ImportProgressPanel progress={imports.progress} />
       <NoticeHost />
       <DialogHost />

@@ -1,7 +1,7 @@
 // Beside the page: the pages it links to ("On this page"), the pages that link to it ("Linked
 // from"), and the place of the page's local link graph. Its width is dragged from the left edge.
 import { useEffect, useMemo, useState } from "react";
-import { findBacklinks, getLinksPanelWidth, listNotes, setLinksPanelWidth, type NoteSummary } from "../../api";
+import { findBacklinks, getLinksPanelWidth, listNotesShared, setLinksPanelWidth, type NoteSummary } from "../../api";
 import { outgoingLinkIds } from "./links";
 import { clampLinksWidth } from "./notebookOrder";
 import { useResizable } from "./useResizable";
@@ -22,7 +22,7 @@ function useOutgoing(body: string, selfId: string | null): Row[] {
   useEffect(() => {
     if (!key) return;
     const timer = setTimeout(() => {
-      listNotes()
+      listNotesShared()
         .then((all) => setTitles(new Map(all.map((n) => [n.id, n]))))
         .catch(() => {});
     }, REFETCH_MS);

@@ -30,7 +30,7 @@ import { exportOpenPage } from "./exportPage";
 import { LinksPanel } from "./LinksPanel";
 import { NotebookPanel } from "./NotebookPanel";
 import { CompactTitle, LargeHeader } from "./PageHeader";
-import { QuickSwitcher } from "./QuickSwitcher";
+import { QuickSwitcher, prefetchSwitcherList } from "./QuickSwitcher";
 import { leaveDecision } from "./state";
 import { TopBar } from "./TopBar";
 import { UnsavedDialog } from "./UnsavedDialog";
@@ -70,6 +70,10 @@ export default function PageEditor(props: PageEditorProps) {
   const { narrow, medium } = useWindowClass();
   const autoSave = getAutoSave();
 
+  useEffect(() => {
+    const idle = setTimeout(prefetchSwitcherList, 300);
+    return () => clearTimeout(idle);
+  }, []);
   useEffect(() => {
     if (!folderId) return;
     getNote(folderId)

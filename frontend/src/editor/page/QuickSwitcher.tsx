@@ -1,7 +1,7 @@
 // The quick switcher: every page and notebook by name, ranked, under section headings; arrow
 // keys move, Enter opens, Escape or a click outside closes.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { formatDateTime, listNotes, recentPages, type NoteSummary } from "../../api";
+import { formatDateTime, listNotesShared, recentPages, type NoteSummary } from "../../api";
 import { switcherRows, type SwitcherRow } from "./switcher";
 
 function Marked({ text, marks }: { text: string; marks: number[] }) {
@@ -22,15 +22,36 @@ function Marked({ text, marks }: { text: string; marks: number[] }) {
   );
 }
 
+const FIRST_ROWS = 30;
+
+// The last list read, shown at once while a fresh one is asked for.
+let known: readonly NoteSummary[] | null = null;
+
+/** Reads the list ahead of the first Ctrl+O (when a page opens). */
+export function prefetchSwitcherList(): void {
+  listNotesShared()
+    .then((list) => (known = list))
+    .catch(() => {});
+}
+
 export function QuickSwitcher(props: { currentId: string | null; folderId: string | null; onOpen: (item: NoteSummary) => void; onClose: () => void }) {
-  const [all, setAll] = useState<NoteSummary[] | null>(null);
+  const [all, setAll] = useState<readonly NoteSummary[] | null>(known);
   const [query, setQuery] = useState("");
   const [active, setActive] = useState(0);
   const list = useRef<HTMLDivElement>(null);
+  // The first rows are drawn at once, the rest a frame later.
+  const [drawn, setDrawn] = useState(FIRST_ROWS);
   useEffect(() => {
-    listNotes()
-      .then(setAll)
-      .catch(() => setAll([]));
+    const frame = requestAnimationFrame(() => setDrawn(Number.MAX_SAFE_INTEGER));
+    return () => cancelAnimationFrame(frame);
+  }, []);
+  useEffect(() => {
+    listNotesShared()
+      .then((list) => {
+        known = list;
+        setAll(list);
+      })
+      .catch(() => setAll((shown) => shown ?? []));
   }, []);
   const rows = useMemo(() => (all ? switcherRows(all, query, { currentId: props.currentId, folderId: props.folderId, recent: recentPages() }) : []), [all, query, props.currentId, props.folderId]);
   useEffect(() => setActive(0), [query]);
@@ -75,7 +96,7 @@ export function QuickSwitcher(props: { currentId: string | null; folderId: strin
         />
         <div ref={list} className="max-h-[55vh] overflow-y-auto py-1">
           {all && rows.length === 0 && <p className="px-4 py-6 text-center text-sm text-slate-500">No matching pages or notebooks</p>}
-          {rows.map((row: SwitcherRow, i) => {
+          {rows.slice(0, drawn).map((row: SwitcherRow, i) => {
             const heading = row.section !== lastSection ? row.section : null;
             lastSection = row.section;
             return (
