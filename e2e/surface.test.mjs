@@ -178,9 +178,13 @@ describe("editing surface", () => {
     try {
       const { page } = app;
       await page.goto(noteUrl(app));
-      await page.getByTestId("surface-loading").waitFor();
-      assert.match(await page.getByTestId("surface-loading").innerText(), /^Loading the rest of the page… \d+%$/);
-      assert.equal(await page.locator(".ProseMirror").getAttribute("contenteditable"), "false");
+      // label and editability read together while the pieces arrive
+      const seen = await (await page.waitForFunction(() => {
+        const label = document.querySelector('[data-testid="surface-loading"]');
+        return label && { text: label.textContent, editable: document.querySelector(".ProseMirror").getAttribute("contenteditable") };
+      }, null, { polling: "raf" })).jsonValue();
+      assert.match(seen.text, /^Loading the rest of the page… \d+%$/);
+      assert.equal(seen.editable, "false");
       await page.waitForFunction(() => window.__surface.ready >= 1);
       assert.equal(await page.getByTestId("surface-loading").count(), 0);
       assert.equal(await page.locator(".ProseMirror").getAttribute("contenteditable"), "true");

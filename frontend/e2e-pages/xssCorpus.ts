@@ -34,7 +34,8 @@ export async function controlRuns(): Promise<boolean> {
   const probe = document.createElement("div");
   probe.innerHTML = `<img src="x-control" onerror="window.__xss='control'">`;
   document.body.appendChild(probe);
-  await new Promise((r) => setTimeout(r, 300));
+  // the failed load may take a while on a busy machine
+  for (let i = 0; i < 100 && (window as unknown as { __xss?: unknown }).__xss !== "control"; i++) await new Promise((r) => setTimeout(r, 50));
   probe.remove();
   const ran = (window as unknown as { __xss?: unknown }).__xss === "control";
   (window as unknown as { __xss?: unknown }).__xss = undefined;

@@ -60,7 +60,7 @@ export async function runXssCorpus(handle: () => SurfaceHandle | null, setBody: 
     for (const d of dangerousNodes(editor.view.dom)) report.dangerous.push(`${i}: ${d}`);
     report.cases++;
   }
-  await pause(300);
+  await pause(2000);
   report.ran = w.__xss;
   return report;
 }

@@ -148,5 +148,31 @@ if command -v openbox >/dev/null; then
   kill "$wmpid" 2>/dev/null; wait "$wmpid" 2>/dev/null
 fi
 
+# The editing surface's script-injection corpus in WebKitGTK: the app serves the test page
+# (build/e2e-web) in place of its bundle; a note titled "surface-xss-request" makes the page
+# run the corpus and save its verdict as the note "surface-xss-result".
+web=${QN_E2E_WEB:-$ROOT/build/e2e-web}
+if (cd "$ROOT/frontend" && npx vite build -c vite.e2e.config.ts --outDir "$web" --emptyOutDir --logLevel warn) >/dev/null 2>&1 && [[ -f $web/index.html ]]; then
+  xhome=$tmp/xss-home
+  mkdir -p "$xhome/.config" "$xhome/Documents" "$xhome/Downloads"
+  printf 'XDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DOWNLOAD_DIR="$HOME/Downloads"\n' >"$xhome/.config/user-dirs.dirs"
+  xenv=(HOME="$xhome" XDG_DATA_HOME="$xhome/.local/share" XDG_CONFIG_HOME="$xhome/.config" XDG_CACHE_HOME="$xhome/.cache"
+    XDG_DATA_DIRS="$xhome/.local/share:/usr/share" DISPLAY=":$disp" WAYLAND_DISPLAY= WEBKIT_DISABLE_COMPOSITING_MODE=1 NO_AT_BRIDGE=1)
+  env "${xenv[@]}" "$EXE" invoke save_note '{"input":{"id":null,"title":"surface-xss-request","subject":"","tags":[],"language":"en","font":"Inter","favorite":false,"wrap":true,"preview":false,"sidebar":"","cursor":0,"body":""}}' >/dev/null 2>&1
+  env "${xenv[@]}" QUILLNEST_WEB_ROOT="$web" "$EXE" >/dev/null 2>"$tmp/xss-stderr" &
+  apid=$!
+  verdict=""
+  for _ in $(seq 1 600); do
+    verdict=$(grep -rhoE "^xss (ok|FAIL).*" "$xhome/Documents/Quillnest/notes" 2>/dev/null | head -1)
+    [[ -n $verdict ]] && break
+    kill -0 "$apid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill "$apid" 2>/dev/null; wait "$apid" 2>/dev/null
+  [[ $verdict == "xss ok"* ]] && ok "surface script-injection corpus in WebKitGTK" || bad surface_xss "${verdict:-no verdict}"
+else
+  bad surface_xss "the test pages did not build"
+fi
+
 echo "$pass passed, $fail failed"
 [[ $fail -eq 0 ]]

@@ -68,3 +68,19 @@ describe("Surface body contract", () => {
     }
   });
 });
+
+describe("Surface body echo", () => {
+  it("does not reload when the page editor hands back an older text it produced", async () => {
+    const { ref, onReady, rerender, onBodyChange } = mount("a");
+    await waitFor(() => expect(onReady).toHaveBeenCalledTimes(1));
+    const editor = ref.current!.editor!;
+    const props = { editable: true, wrap: true, assetsDir: "/data/assets", saveAsset: async () => "", onBodyChange, onReady };
+    act(() => void editor.commands.insertContentAt(2, "b"));
+    const first = ref.current!.getBody();
+    act(() => void editor.commands.insertContentAt(3, "c"));
+    expect(ref.current!.getBody()).toBe("abc");
+    rerender(<Surface ref={ref} body={first} {...props} />);
+    expect(ref.current!.getBody()).toBe("abc");
+    expect(onReady).toHaveBeenCalledTimes(1);
+  });
+});

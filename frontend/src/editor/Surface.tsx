@@ -39,6 +39,8 @@ import { loadDocument, PROGRESSIVE_THRESHOLD } from "./surface/progressive";
 import "./surface/surface.css";
 
 const ASSETS_RETRY_MS = 200;
+/** Texts produced recently; the page editor may hand one back after newer typing. */
+const RECENT_OUTPUTS = 16;
 
 /** The assets folder: the given one, else asked from the host every 200 ms until known. */
 function useAssetsDir(given: string | null | undefined): string | null {
@@ -96,6 +98,8 @@ export interface SurfaceHandle {
   setCursor(pos: number): void;
   openFind(replace?: boolean): void;
   readonly editor: Editor | null;
+  /** The number of pieces the last body was loaded in. */
+  readonly loadedPieces: number;
 }
 
 export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(props, ref) {
@@ -104,6 +108,8 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   callbacks.current = props;
   const lastOut = useRef<string | null>(null);
   const loadedInto = useRef<Editor | null>(null);
+  const pieces = useRef(0);
+  const produced = useRef<string[]>([]);
   const loading = useRef(false);
   const pending = useRef(false);
   const [progress, setProgress] = useState<number | null>(null);
@@ -149,6 +155,8 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
     const text = writeBody(editor);
     if (text !== lastOut.current) {
       lastOut.current = text;
+      produced.current.push(text);
+      if (produced.current.length > RECENT_OUTPUTS) produced.current.shift();
       callbacks.current.onBodyChange(text);
     }
     return text;
@@ -166,7 +174,9 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   // body in
   useEffect(() => {
     if (!editor || editor.isDestroyed) return;
-    if (body === lastOut.current && loadedInto.current === editor) return;
+    // an echo of text the surface produced (possibly overtaken by newer typing) is no new body
+    if (loadedInto.current === editor && (body === lastOut.current || produced.current.includes(body))) return;
+    produced.current = [];
     lastOut.current = body;
     loadedInto.current = editor;
     pending.current = false;
@@ -176,7 +186,8 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
     editor.setEditable(false, false);
     const stop = loadDocument(editor, doc, progressive, {
       onProgress: (p) => setProgress(p),
-      onDone: () => {
+      onDone: (n) => {
+        pieces.current = n;
         loading.current = false;
         setProgress(null);
         editor.setEditable(callbacks.current.editable, false);
@@ -215,6 +226,9 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
       openFind: (replace = false) => hooks.current.openFind(replace && !!editor?.isEditable),
       get editor() {
         return editor;
+      },
+      get loadedPieces() {
+        return pieces.current;
       },
     }),
     [editor],

@@ -1,13 +1,12 @@
 // The extensions of the editing surface, in their order: the body schema (with a code block
 // coloured by lowlight and resizable tables), then the surface's own behaviour.
 import type { AnyExtension } from "@tiptap/core";
-import CodeBlockLowlight from "@tiptap/extension-code-block-lowlight";
 import { Table } from "@tiptap/extension-table";
-import Placeholder from "@tiptap/extension-placeholder";
 import { bodyExtensions } from "../markdown";
-import { lowlight } from "./lowlight";
+import { ColouredCodeBlock } from "./codeColouring";
 import { WritingRules } from "./writingRules";
 import { Find } from "./find";
+import { EmptyPlaceholder } from "./placeholder";
 import { createShortcuts } from "./shortcuts";
 import { createLinkOpening } from "./links";
 import { createPaste } from "./paste";
@@ -17,7 +16,7 @@ import { viewedNodes } from "./nodeViews";
 import { defaultContext, type ContextRef } from "./context";
 import { tableExtensions, tableNodeViews } from "../../tables/surface";
 
-export const PLACEHOLDER = "Start writing — press / for blocks";
+export { PLACEHOLDER } from "./placeholder";
 
 export interface SurfaceHooks {
   ctx: ContextRef;
@@ -35,7 +34,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
   return [
     ...bodyExtensions({
       replace: [
-        CodeBlockLowlight.configure({ lowlight, defaultLanguage: null, enableTabIndentation: false }),
+        ColouredCodeBlock.configure({ enableTabIndentation: false }),
         Table.configure({ resizable: true, cellMinWidth: 60 }),
         ...viewedNodes(hooks.ctx),
         ...tableNodeViews(),
@@ -45,7 +44,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
     ...tableExtensions(),
     createShortcuts({ openFind: (r) => hooks.openFind(r), editLink: () => hooks.editLink() }),
     createLinkOpening(hooks.ctx),
-    Placeholder.configure({ placeholder: PLACEHOLDER }),
+    EmptyPlaceholder,
     createTriggers({ slashEnabled: () => hooks.ctx.current.slashMenu, onKey: (e) => hooks.menuKey(e) }),
     VariableRename,
     Find,

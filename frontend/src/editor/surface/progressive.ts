@@ -42,7 +42,8 @@ export function blockWeight(node: PMNode): number {
 
 export interface LoadCallbacks {
   onProgress: (percent: number) => void;
-  onDone: () => void;
+  /** Called once the last piece is placed, with the number of pieces. */
+  onDone: (pieces: number) => void;
 }
 
 /** Replaces the editor's content by `doc`, in pieces when the body is long. The steps are kept
@@ -80,7 +81,7 @@ export function loadDocument(editor: Editor, doc: PMNode, progressive: boolean, 
       cb.onProgress(loadedPercent(placed, total));
       timer = setTimeout(() => place(i + 1), PIECE_PAUSE_MS);
     } else {
-      cb.onDone();
+      cb.onDone(ranges.length);
     }
   };
   if (progressive && ranges.length > 1) cb.onProgress(0);
