@@ -31,6 +31,9 @@ protected:
         fs::create_symlink(paths_.assets() / "pic.png", paths_.notes() / "link-in.png");
         fs::create_symlink(paths_.assets() / "pic.png", paths_.assets() / "alias.png");
         fs::create_directories(paths_.assets() / "folder");
+        // Dot-named requests that lead to plain files inside.
+        fs::create_symlink(paths_.assets() / "pic.png", paths_.assets() / ".alias.png");
+        fs::create_directory_symlink(paths_.assets() / "signatures", paths_.assets() / ".sigs");
     }
     AssetVerdict verdict(const std::string& p) { return scope().check(p).verdict; }
     AssetScope scope() { return AssetScope::for_paths(paths_); }
@@ -67,6 +70,8 @@ TEST_F(AssetScopeTest, RefusesEverythingElse) {
         {a + "/link-out.png", AssetVerdict::Forbidden},               // symlink leading out
         {a + "/.hidden", AssetVerdict::Forbidden},                    // dotfile
         {a + "/.dir/in.png", AssetVerdict::Forbidden},                // dot folder
+        {a + "/.alias.png", AssetVerdict::Forbidden},                 // dot-named link to a file inside
+        {a + "/.sigs/me.png", AssetVerdict::Forbidden},               // through a dot-named folder link
         {s(paths_.notes() / "assets2" / "x.png"), AssetVerdict::Forbidden},  // prefix trick
         {a, AssetVerdict::Forbidden},                                 // the root itself
         {a + "/folder", AssetVerdict::Forbidden},                     // a folder

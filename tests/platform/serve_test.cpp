@@ -300,7 +300,7 @@ TEST_F(ServeTest, TheAssetPathRefusesEveryTraversal) {
         EXPECT_TRUE(r->status == 403 || r->status == 404) << url << " → " << r->status;
         EXPECT_EQ(r->body.find("top secret"), std::string::npos) << url;
         EXPECT_EQ(r->body.find("prefix"), std::string::npos) << url;
-        EXPECT_EQ(r->body.find("hidden\""), std::string::npos) << url;
+        EXPECT_EQ(r->body.find("hidden"), std::string::npos) << url;
     }
 }
 

@@ -1,6 +1,9 @@
 // Shared pieces: strict JSON, ids, timestamps, atomic writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cerrno>
+#include <csignal>
 #include <regex>
 #include <set>
 
@@ -65,6 +68,26 @@ TEST(AtomicFile, ReportsTheSystemErrorAndKeepsTheOldFile) {
     auto r = read_file(dir / "absent");
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().message().find("No such file or directory"), std::string::npos);
+
+    // A write that fails half-way (the process may not write files larger than 4 KB)
+    // leaves the old file whole and no temporary file behind.
+    auto p = dir / "a.md";
+    ASSERT_TRUE(write_file_atomic(p, "the old text").ok());
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto big = write_file_atomic(p, std::string(64 * 1024, 'n'));
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    ASSERT_FALSE(big.ok());
+    EXPECT_EQ(big.error().message(), "File system error: " + os_error_text(EFBIG));
+    EXPECT_EQ(*read_file(p), "the old text");
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"a.md"});
 }
 
 }  // namespace
