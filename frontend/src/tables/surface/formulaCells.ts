@@ -33,7 +33,7 @@ export function editingCell(state: EditorState, editable: boolean): { table: Tab
 }
 
 /** The cell's single text block: its position and whether its text is plain (offsets map 1:1). */
-function singleTextBlock(cell: CellAt): { start: number; lead: number } | null {
+export function singleTextBlock(cell: CellAt): { start: number; lead: number } | null {
   if (cell.node.childCount !== 1) return null;
   const block = cell.node.firstChild!;
   if (!block.isTextblock) return null;
