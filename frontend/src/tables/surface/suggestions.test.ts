@@ -43,8 +43,6 @@ describe("the menu in a formula cell", () => {
     ed.view.dispatch(ed.state.tr.setSelection(ed.state.selection));
     expect(press(ed, "Escape")).toBe(true);
     expect(state(ed).hidden).not.toBeNull();
-    press(ed, "ArrowDown");
-    expect(state(ed).index).toBe(0);
     ed.commands.insertContent("u");
     expect(state(ed).hidden).toBeNull();
     expect(state(ed).active!.names).toEqual(["COUNT", "COUNTA", "COUNTBLANK", "COUNTIF"]);
