@@ -91,3 +91,20 @@ describe("references in a formula's text", () => {
     expect(slot ? [slot.from, slot.to] : null).toEqual(want);
   });
 });
+
+describe("a large sheet", () => {
+  test("values follow a change right after it is painted", async () => {
+    const rows = Array.from({ length: 260 }, (_, i) => `| ${i + 1} | =A${i + 2}*2 | x | y |`);
+    const ed = editorWith(["| N | Double | C | D |", "| --- | --- | --- | --- |", ...rows, "", "§end"].join("\n"));
+    ed.setEditable(true);
+    expect(ed.view.dom.querySelectorAll("td")[1].getAttribute("data-value")).toBe("2");
+    let at = -1;
+    ed.state.doc.descendants((n, pos) => {
+      if (at < 0 && n.isText && n.text === "1") at = pos + 1;
+      return at < 0;
+    });
+    ed.view.dispatch(ed.state.tr.insertText("5", at));
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 10)));
+    expect(ed.view.dom.querySelectorAll("td")[1].getAttribute("data-value")).toBe("30");
+  });
+});

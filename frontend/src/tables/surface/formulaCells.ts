@@ -12,6 +12,23 @@ import { evaluateCached, readTables, type CellAt, type TableGrid } from "./table
 
 export const formulaCellsKey = new PluginKey<DecorationSet>("formulaCells");
 
+/** Pages that already hold more table cells than this have their values recomputed right after the
+ *  keystroke is painted instead of before: typing never waits for a large sheet. */
+export const DEFERRED_CELLS = 1000;
+
+function tableCellCount(doc: PMNode): number {
+  let n = 0;
+  doc.descendants((node) => {
+    const role = node.type.spec.tableRole;
+    if (role === "cell" || role === "header_cell") {
+      n++;
+      return false;
+    }
+    return true;
+  });
+  return n;
+}
+
 const ERROR_CODES = new Set(["#VALUE!", "#DIV/0!", "#N/A", "#REF!", "#NAME?", "#CYCLE!"]);
 
 /** The formula cell holding the selection while the page is editable. */
@@ -33,7 +50,7 @@ export function editingCell(state: EditorState, editable: boolean): { table: Tab
 }
 
 /** The cell's single text block: its position and whether its text is plain (offsets map 1:1). */
-function singleTextBlock(cell: CellAt): { start: number; lead: number } | null {
+export function singleTextBlock(cell: CellAt): { start: number; lead: number } | null {
   if (cell.node.childCount !== 1) return null;
   const block = cell.node.firstChild!;
   if (!block.isTextblock) return null;
@@ -155,12 +172,17 @@ export const FormulaCells = Extension.create({
   name: "formulaCells",
   addProseMirrorPlugins() {
     const editor = this.editor;
+    let pendingRefresh = false;
     return [
       new Plugin<DecorationSet>({
         key: formulaCellsKey,
         state: {
           init: (_, state) => buildDecorations(state, editor.isEditable),
           apply: (tr, old, before, after) => {
+            if (tr.docChanged && tr.getMeta(formulaCellsKey) !== "refresh" && tableCellCount(before.doc) > DEFERRED_CELLS) {
+              pendingRefresh = true;
+              return old.map(tr.mapping, tr.doc);
+            }
             if (!tr.docChanged && tr.getMeta(formulaCellsKey) !== "refresh") {
               const a = editingCell(before, editor.isEditable)?.cell.pos ?? null;
               const b = editingCell(after, editor.isEditable)?.cell.pos ?? null;
@@ -172,11 +194,23 @@ export const FormulaCells = Extension.create({
         view: (view) => {
           // a page turning editable or read-only shows or hides the formula being edited
           let editable = view.editable;
+          let scheduled = false;
+          const refresh = (v: EditorView) => !v.isDestroyed && v.dispatch(v.state.tr.setMeta(formulaCellsKey, "refresh").setMeta("addToHistory", false));
           return {
             update: (v) => {
+              if (pendingRefresh && !scheduled) {
+                scheduled = true;
+                requestAnimationFrame(() =>
+                  setTimeout(() => {
+                    scheduled = false;
+                    pendingRefresh = false;
+                    refresh(v);
+                  }, 0),
+                );
+              }
               if (v.editable === editable) return;
               editable = v.editable;
-              queueMicrotask(() => !v.isDestroyed && v.dispatch(v.state.tr.setMeta(formulaCellsKey, "refresh").setMeta("addToHistory", false)));
+              queueMicrotask(() => refresh(v));
             },
           };
         },

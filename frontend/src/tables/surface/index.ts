@@ -4,10 +4,11 @@ import type { AnyExtension } from "@tiptap/core";
 import { ChartFollow } from "../chart/follow";
 import { ChartWithView } from "../chart/node";
 import { FormulaCells } from "./formulaCells";
+import { FormulaSuggestions } from "./suggestions";
 import "./formulaCells.css";
 
 export function tableExtensions(): AnyExtension[] {
-  return [FormulaCells, ChartFollow];
+  return [FormulaCells, FormulaSuggestions, ChartFollow];
 }
 
 /** Node types of the body given their page views. */
