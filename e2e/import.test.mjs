@@ -95,7 +95,12 @@ describe("Import from Home", () => {
       await page.locator('[role="status"]').first().waitFor({ state: "detached", timeout: 10_000 }).catch(() => {});
       await importFile(page, "scanned.pdf");
       await page.getByRole("dialog", { name: "Import PDF" }).getByRole("button", { name: /Editable document/ }).click();
+      const progress = page.getByTestId("import-progress");
+      await progress.waitFor();
+      assert.match(await progress.innerText(), /^Reading "scanned\.pdf"/);
+      await page.screenshot({ path: join(screenshotDir(), "import-progress.png") });
       assert.equal(await noticeText(page), 'Imported 2 pages into "scanned" (1 scanned page read with OCR)');
+      await progress.waitFor({ state: "detached" });
       const scanned = noteFiles(home).find((n) => n.text.includes("harbour delivery schedule"));
       assert.ok(scanned);
       assert.match(scanned.text, /Invoice Number 4417/);
