@@ -32,6 +32,24 @@ function assetFile(home, rel) {
   return null;
 }
 
+/** The share of the reference's words (with their counts) that the text also holds. */
+function wordShare(reference, text) {
+  const count = (t) => {
+    const m = new Map();
+    for (const w of t.normalize("NFKC").toLowerCase().match(/[\p{L}\p{N}]+/gu) ?? []) m.set(w, (m.get(w) ?? 0) + 1);
+    return m;
+  };
+  const ref = count(reference);
+  const got = count(text);
+  let total = 0;
+  let found = 0;
+  for (const [w, n] of ref) {
+    total += n;
+    found += Math.min(n, got.get(w) ?? 0);
+  }
+  return found / total;
+}
+
 async function importFile(page, name) {
   await page.getByTestId("import-input").setInputFiles(join(FIXTURES, name));
 }
@@ -88,6 +106,9 @@ describe("Import from Home", () => {
       const report = noteFiles(home).find((n) => n.text.includes("Harvest Figures"));
       assert.ok(report);
       assert.match(report.text, /## Planting Plan|Planting Plan/);
+      const share = wordShare(readFileSync(join(FIXTURES, "reference/report.pdf.txt"), "utf8"), report.text.replace(/^---\n[\s\S]*?\n---\n/, ""));
+      console.log(`fidelity report.pdf (in Chromium): ${(share * 100).toFixed(1)}%`);
+      assert.ok(share >= 0.97, `word share ${share}`);
       const picture = /!\[\]\((assets\/pdf-images\/[^ )]+\.png) "(\d+)"\)/.exec(report.text);
       assert.ok(picture, "the picture region is saved and referenced");
       assert.ok(assetFile(home, picture[1]));
