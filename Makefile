@@ -1,8 +1,12 @@
 # Quillnest: the two everyday commands are `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Build settings the product shows and uses (update server, product website, install page):
+# `make build QN_UPDATE_HOST=…` hands the same values to the front end's build and to CMake.
+QN_SETTINGS := $(foreach v,QN_UPDATE_HOST QN_PRODUCT_DOMAIN QN_INSTALL_PAGE,$(if $($(v)),-D$(v)=$($(v))))
+export QN_UPDATE_HOST QN_PRODUCT_DOMAIN QN_INSTALL_PAGE
 
-.PHONY: deps build frontend run test bench install clean format
+.PHONY: deps build frontend run test bench install package clean format
 
 deps:
 	@bash scripts/deps.sh
@@ -11,7 +15,7 @@ frontend: deps
 	@if [ -f frontend/index.html ]; then cd frontend && npm run build; fi
 
 build: deps frontend
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(QN_SETTINGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -25,6 +29,10 @@ bench: build
 
 install: build
 	cmake --install $(BUILD)
+
+# The Debian package (build/package/quillnest_<version>_<arch>.deb).
+package: build
+	@cmake --build $(BUILD) --target package
 
 format:
 	clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')

@@ -1,6 +1,6 @@
 // Benchmarks of the host services, each with its anchor measured in the same run:
-// - get_link_graph and find_backlinks over 10,000 notes vs. reading the same files in a
-//   plain loop;
+// - get_link_graph and find_backlinks over 10,000 notes vs. reading the same files on as
+//   many threads as the host's scans use (the one-thread read is given in the note);
 // - get_storage_usage vs. a plain recursive stat walk of the same folders;
 // - the start-up set-up (folders, migrations, index rebuild, trash sweep) with 10,000
 //   notes vs. the index rebuild alone.
@@ -15,7 +15,9 @@
 
 #include "commands/assets.h"
 #include "commands/links.h"
+#include "common/anchors.h"
 #include "common/note_generator.h"
+#include "common/report.h"
 #include "lib/setup.h"
 #include "notes/index.h"
 #include "notes/repository.h"
@@ -30,16 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double time_ms(const std::function<void()>& fn) {
-    auto start = Clock::now();
-    fn();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+using bench::median;
+using bench::time_ms;
 
 // Medians of `runs` timings of ours and the anchor, run alternately after one warm-up
 // each, so that load from elsewhere on the machine falls on both alike.
@@ -53,12 +47,6 @@ std::pair<double, double> paired_ms(const std::function<void()>& ours,
         b.push_back(time_ms(anchor));
     }
     return {median(a), median(b)};
-}
-
-void row(const std::string& workload, double ours, double anchor, const std::string& target) {
-    Json j = {{"workload", workload}, {"ours", ours},   {"anchor", anchor},
-              {"unit", "ms"},         {"target", target}};
-    std::cout << "BENCH " << j.dump() << std::endl;
 }
 
 template <class T>
@@ -121,15 +109,25 @@ int main() {
             (void)must(index.rebuild(paths.notes(), sink), "rebuild");
         },
         3);
-    row("start-up set-up with 10,000 notes vs. index rebuild alone", setup_ms, rebuild_ms, "report");
+    bench::print_row({"start-up set-up with 10,000 notes vs. index rebuild alone", "report",
+                      bench::report_only()},
+                     setup_ms, rebuild_ms);
 
-    // Anchor: read every indexed note file once in a plain loop.
+    // Anchor: read every indexed note file once, on as many threads as the host's scans.
     auto all = must(notes::list_notes(*app), "list");
+    std::vector<fs::path> files;
+    for (const auto& s : all) files.push_back(s.path);
     size_t sink_bytes = 0;
-    auto read_all = [&] {
-        for (const auto& s : all) {
-            if (auto t = read_file(s.path)) sink_bytes += t->size();
-        }
+    const unsigned threads = bench::host_threads();
+    auto read_all = [&] { sink_bytes += bench::read_files(files, threads); };
+    auto read_one_thread = [&] { return median({time_ms([&] { sink_bytes += bench::read_files(files, 1); }),
+                                                time_ms([&] { sink_bytes += bench::read_files(files, 1); }),
+                                                time_ms([&] { sink_bytes += bench::read_files(files, 1); })}); };
+    auto scan_note = [&](double one_thread) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "anchor: reading the files on %u threads, as the scan; on one thread %.1f ms",
+                      threads, one_thread);
+        return std::string(buf);
     };
     auto [graph_ms, read_ms] = paired_ms(
         [&] {
@@ -137,7 +135,9 @@ int main() {
             sink_bytes += g.text.size();
         },
         read_all);
-    row("get_link_graph, 10,000 notes vs. reading the files", graph_ms, read_ms, "≤ 2x");
+    bench::print_row({"get_link_graph, 10,000 notes vs. reading the files", "≤ 2x", bench::ratio(2),
+                      scan_note(read_one_thread())},
+                     graph_ms, read_ms);
 
     // A note that other notes link to.
     std::string target;
@@ -156,7 +156,9 @@ int main() {
             sink_bytes += b.size();
         },
         read_all);
-    row("find_backlinks, 10,000 notes vs. reading the files", backlinks_ms, read2_ms, "≤ 2x");
+    bench::print_row({"find_backlinks, 10,000 notes vs. reading the files", "≤ 2x", bench::ratio(2),
+                      scan_note(read_one_thread())},
+                     backlinks_ms, read2_ms);
 
     // Anchor: a recursive stat walk of the same folders and files.
     auto walk = [&] {
@@ -183,7 +185,8 @@ int main() {
             sink_bytes += u.size();
         },
         walk);
-    row("get_storage_usage vs. a plain recursive stat walk", usage_ms, walk_ms, "≤ 1.5x");
+    bench::print_row({"get_storage_usage vs. a plain recursive stat walk", "≤ 1.5x", bench::ratio(1.5)},
+                     usage_ms, walk_ms);
     std::cerr << "(" << sink_bytes << " bytes seen)\n";
     return 0;
 }

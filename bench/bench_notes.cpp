@@ -1,8 +1,11 @@
 // Benchmarks of the note store, each with its anchor measured in the same run:
-// - rebuild_index over 10,000 note files vs. reading the same files in a plain loop;
+// - rebuild_index over 10,000 note files vs. reading the same files on as many threads as
+//   the rebuild reads with;
 // - search_notes on 100,000 indexed notes (text; text + tag + subject), p50 and p95,
-//   vs. a bare SELECT with the same LIKE filters (no ranking, no records);
-// - list_notes on 100,000 notes including the JSON answer vs. a bare SELECT of the rows;
+//   vs. a bare SELECT with the same LIKE filters (no ranking, no records), and the first
+//   search after start (a fresh connection: the in-memory copy of the index loads first);
+// - list_notes on 100,000 notes including the JSON answer vs. a bare SELECT of the rows,
+//   and the first list after start vs. the warm one;
 // - save_note p50 and p99 including fsync vs. a plain write + fsync of the same bytes.
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +20,9 @@
 #include <sstream>
 
 #include "commands/app_state.h"
+#include "common/anchors.h"
 #include "common/note_generator.h"
+#include "common/report.h"
 #include "notes/index.h"
 #include "notes/repository.h"
 #include "util/atomic_file.h"
@@ -33,32 +38,9 @@ double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double time_ms(const std::function<void()>& fn) {
-    auto start = Clock::now();
-    fn();
-    return ms_since(start);
-}
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
-
-double median(std::vector<double> v) {
-    return percentile(std::move(v), 0.5);
-}
-
-void row(const std::string& workload, double ours, double anchor, const std::string& target,
-         const std::string& note = "") {
-    Json j = {{"workload", workload},
-              {"ours", ours},
-              {"anchor", anchor},
-              {"unit", "ms"},
-              {"target", target}};
-    if (!note.empty()) j["note"] = note;
-    std::cout << "BENCH " << j.dump() << std::endl;
-}
+using bench::median;
+using bench::percentile;
+using bench::time_ms;
 
 template <class T>
 T must(Result<T> r, const char* what) {
@@ -84,12 +66,13 @@ void bench_rebuild(const fs::path& root) {
     auto index = must(notes::NoteIndex::open(root / "rebuild" / "index.sqlite"), "open");
     std::ostringstream sink;
     size_t bytes = 0;
+    // The anchor lists the folder and reads the files on as many threads as the rebuild.
     auto anchor_once = [&] {
-        bytes = 0;
+        std::vector<fs::path> files;
         for (const auto& e : fs::directory_iterator(notes_dir)) {
-            if (e.path().extension() != ".md") continue;
-            bytes += must(read_file(e.path()), "read").size();
+            if (e.path().extension() == ".md") files.push_back(e.path());
         }
+        bytes = bench::read_files(files, bench::host_threads());
     };
     anchor_once();  // warm the page cache
     std::vector<double> ours, anchor;
@@ -103,8 +86,10 @@ void bench_rebuild(const fs::path& root) {
             }
         }));
     }
-    row("rebuild_index 10k notes", median(ours), median(anchor), "≤ 3x",
-        "anchor: open and read the same files in a loop");
+    bench::print_row({"rebuild_index 10k notes", "≤ 3x", bench::ratio(3),
+                      "anchor: list the folder and read the same files on " +
+                          std::to_string(bench::host_threads()) + " threads, as the rebuild"},
+                     median(ours), median(anchor));
 }
 
 // ---------------------------------------------------------------- 100k index
@@ -202,13 +187,54 @@ void bench_search(BigIndex& big) {
         }));
     }
     const std::string note = "anchor: bare SELECT with the same LIKE filters over the same table";
-    row("search_notes text p50 (100k)", median(ours_text), median(anchor_text), "≤ 1.5x", note);
-    row("search_notes text p95 (100k)", percentile(ours_text, 0.95), percentile(anchor_text, 0.95),
-        "≤ 1.5x, ≤ 50 ms", note);
-    row("search_notes text+tag+subject p50 (100k)", median(ours_all), median(anchor_all), "≤ 1.5x",
-        note);
-    row("search_notes text+tag+subject p95 (100k)", percentile(ours_all, 0.95),
-        percentile(anchor_all, 0.95), "≤ 1.5x, ≤ 50 ms", note);
+    const bench::Limit p95{1.5, 50, std::nullopt};
+    bench::print_row({"search_notes text p50 (100k)", "≤ 1.5x", bench::ratio(1.5), note},
+                     median(ours_text), median(anchor_text));
+    bench::print_row({"search_notes text p95 (100k)", "≤ 1.5x, ≤ 50 ms", p95, note},
+                     percentile(ours_text, 0.95), percentile(anchor_text, 0.95));
+    bench::print_row({"search_notes text+tag+subject p50 (100k)", "≤ 1.5x", bench::ratio(1.5), note},
+                     median(ours_all), median(anchor_all));
+    bench::print_row({"search_notes text+tag+subject p95 (100k)", "≤ 1.5x, ≤ 50 ms", p95, note},
+                     percentile(ours_all, 0.95), percentile(anchor_all, 0.95));
+}
+
+// A fresh state over the same index file, as after a start: a new connection, nothing
+// loaded into memory yet.
+std::shared_ptr<AppState> restarted(const BigIndex& big) {
+    return std::make_shared<AppState>(big.app->paths,
+                                      must(notes::NoteIndex::open(big.app->paths.index_file()), "open"));
+}
+
+// The first search after start, which loads the in-memory copy, against the bare SELECT
+// with the same LIKE filter on its own fresh connection.
+void bench_first_search(BigIndex& big) {
+    std::vector<double> ours, anchor;
+    const size_t vocab = bench::vocabulary_size();
+    for (size_t i = 0; i < 5; ++i) {
+        const std::string q = bench::vocabulary_word(i * 17 % vocab).substr(0, 4);
+        auto app = restarted(big);
+        ours.push_back(time_ms([&] { auto text = must(notes::search_notes_json(*app, q, {}, {}), "search"); }));
+        app.reset();
+        auto other = restarted(big);
+        anchor.push_back(time_ms([&] {
+            (void)other->db.with([&](Database& db) -> Status {
+                auto st = must(db.prepare(
+                                   "SELECT id, path, title, subject, tags_json, language, font, favorite, "
+                                   "created_at, updated_at, kind, folder, pinned, position FROM notes WHERE "
+                                   "(title_lower LIKE ?1 ESCAPE '\\' OR subject_lower LIKE ?1 ESCAPE '\\' OR "
+                                   "EXISTS (SELECT 1 FROM note_tags nt WHERE nt.note_id = notes.id AND "
+                                   "nt.tag_lower LIKE ?1 ESCAPE '\\'))"),
+                               "prepare");
+                st.bind(1, "%" + q + "%");
+                step_all(st, 14);
+                return {};
+            });
+        }));
+    }
+    bench::print_row({"search_notes first after start (100k)", "≤ 1.5x", bench::ratio(1.5),
+                      "median of 5 fresh connections; the in-memory copy loads first; anchor: bare "
+                      "SELECT with the same LIKE filter on a fresh connection"},
+                     median(ours), median(anchor));
 }
 
 void bench_list(BigIndex& big) {
@@ -238,8 +264,22 @@ void bench_list(BigIndex& big) {
             });
         }));
     }
-    row("list_notes 100k with JSON", median(ours), median(anchor), "≤ 2x",
-        "anchor: bare SELECT of the same rows");
+    bench::print_row({"list_notes 100k with JSON", "≤ 2x", bench::ratio(2), "anchor: bare SELECT of the same rows"},
+                     median(ours), median(anchor));
+
+    // The first list after start (fresh connection, the in-memory copy not loaded yet)
+    // against the warm list above.
+    std::vector<double> cold;
+    for (int i = 0; i < 5; ++i) {
+        auto app = restarted(big);
+        cold.push_back(time_ms([&] {
+            auto listed = must(notes::list_notes_json(*app), "list");
+            if (!listed.json || listed.json->size() < 100000) std::exit(1);
+        }));
+    }
+    bench::print_row({"list_notes first after start 100k with JSON", "≤ 2x warm", bench::ratio(2),
+                      "median of 5 fresh connections; anchor: the warm list_notes above"},
+                     median(cold), median(ours));
 }
 
 // ---------------------------------------------------------------- save
@@ -272,8 +312,9 @@ void bench_save(BigIndex& big, const fs::path& root) {
         }));
     }
     const std::string note = "anchor: one write + fsync of the same bytes";
-    row("save_note p50", median(ours), median(anchor), "report", note);
-    row("save_note p99", percentile(ours, 0.99), percentile(anchor, 0.99), "report", note);
+    bench::print_row({"save_note p50", "report", bench::report_only(), note}, median(ours), median(anchor));
+    bench::print_row({"save_note p99", "report", bench::report_only(), note}, percentile(ours, 0.99),
+                     percentile(anchor, 0.99));
 }
 
 // QN_BENCH_ONLY=rebuild,search,list,save runs only the named workloads (all by default).
@@ -298,7 +339,10 @@ int main() {
     if (wanted("search") || wanted("list") || wanted("save")) {
         BigIndex big = make_big_index(root);
         std::cerr << "100k index filled after " << ms_since(t0) / 1000 << " s\n";
-        if (wanted("search")) bench_search(big);
+        if (wanted("search")) {
+            bench_search(big);
+            bench_first_search(big);
+        }
         if (wanted("list")) bench_list(big);
         if (wanted("save")) bench_save(big, root);
         big.app.reset();

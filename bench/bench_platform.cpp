@@ -1,6 +1,7 @@
 // Desktop platform benchmarks, each against an anchor measured in the same run:
-//  - process start to the first page load of the real app (empty data folder) vs. a bare
-//    WebKitGTK window of the same size loading a static page (this program, --anchor-window);
+//  - process start to Home drawn (its empty text visible; empty data folder) vs. a bare
+//    WebKitGTK window of the size the app's view had loading a static page (this program,
+//    --anchor-window);
 //  - command round trip (list_notes on 1,000 notes) through the quillnest:// scheme from the
 //    page vs. the same command called in-process on the dispatcher;
 //  - loading a 50 MB asset through the scheme into the page vs. reading it from disk.
@@ -29,6 +30,7 @@
 
 #include "commands/dispatcher.h"
 #include "common/note_generator.h"
+#include "common/report.h"
 #include "lib/locations.h"
 #include "lib/setup.h"
 #include "util/json.h"
@@ -46,10 +48,10 @@ int64_t now_unix_us() {
 }
 
 // The anchor window: the same toolkit window and web view, a static page, nothing else.
-int anchor_window(const char* out) {
+int anchor_window(const char* out, int width, int height) {
     gtk_init(nullptr, nullptr);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 1000, 700);
+    gtk_window_set_default_size(GTK_WINDOW(window), width, height);
     GtkWidget* view = webkit_web_view_new();
     gtk_container_add(GTK_CONTAINER(window), view);
     g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer data) {
@@ -138,17 +140,21 @@ std::map<std::string, std::string> read_results(const fs::path& file) {
     return out;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using qn::bench::median;
 
-void row(const std::string& workload, double ours, double anchor, const std::string& target,
-         const std::string& note) {
-    qn::Json j = {{"workload", workload}, {"ours", ours}, {"anchor", anchor},
-                  {"unit", "ms"},         {"target", target}, {"note", note}};
-    std::cout << "BENCH " << j.dump() << std::endl;
+// The recorded value of a hook result, or why there is none.
+std::optional<std::string> result_or(const std::map<std::string, std::string>& r, const std::string& key,
+                                     std::string& error) {
+    auto it = r.find(key);
+    if (it == r.end()) {
+        if (error.empty()) error = "the app recorded no " + key;
+        return std::nullopt;
+    }
+    if (it->second.rfind("ERROR", 0) == 0) {
+        if (error.empty()) error = key + ": " + it->second;
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 // An Xvfb of our own when there is no display; stopped at exit.
@@ -178,7 +184,8 @@ pid_t start_xvfb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--anchor-window") return anchor_window(argv[2]);
+    if (argc == 5 && std::string(argv[1]) == "--anchor-window")
+        return anchor_window(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
 
     pid_t xvfb = start_xvfb();
     setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
@@ -186,9 +193,17 @@ int main(int argc, char** argv) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const int runs = 5;
 
-    // 1. Start to first page load, each run with an empty data folder.
+    // 1. Start to Home drawn, each run with an empty data folder; the anchor window gets the
+    // size the app's view had.
+    const qn::bench::Row start_row{"desktop: process start to Home drawn (empty data folder)", "≤ +150 ms",
+                                   qn::bench::plus_at_most(150),
+                                   "median of " + std::to_string(runs) +
+                                       "; Home's empty text on screen; anchor: bare WebKitGTK window of the "
+                                       "same size with a static page, to its load"};
     std::vector<double> ours, anchor;
-    for (int i = 0; i < runs; ++i) {
+    std::string start_error;
+    for (int i = 0; i < runs && start_error.empty(); ++i) {
+        std::string size = "1000 700";
         {
             Home home("start");
             fs::path out = home.root / "bench.txt";
@@ -196,22 +211,36 @@ int main(int argc, char** argv) {
             env["QUILLNEST_BENCH"] = out.string();
             env["QUILLNEST_BENCH_CALLS"] = "1";
             int64_t t0 = now_unix_us();
-            run({QN_EXECUTABLE}, env);
+            int status = run({QN_EXECUTABLE}, env);
             auto r = read_results(out);
-            if (r.count("first_load_unix_us")) ours.push_back((std::stoll(r["first_load_unix_us"]) - t0) / 1000.0);
+            auto drawn = result_or(r, "home_drawn_unix_ms", start_error);
+            if (!drawn) {
+                start_error += " (exit status " + std::to_string(status) + ")";
+                break;
+            }
+            ours.push_back(std::stod(*drawn) - t0 / 1000.0);
+            if (r.count("view_size")) size = r["view_size"];
         }
         {
             Home home("anchor");
             fs::path out = home.root / "anchor.txt";
+            std::istringstream dims(size);
+            std::string w, h;
+            dims >> w >> h;
             int64_t t0 = now_unix_us();
-            run({self, "--anchor-window", out.string()}, home.env());
+            run({self, "--anchor-window", out.string(), w, h}, home.env());
             auto r = read_results(out);
-            if (r.count("first_load_unix_us")) anchor.push_back((std::stoll(r["first_load_unix_us"]) - t0) / 1000.0);
+            if (!r.count("first_load_unix_us")) {
+                start_error = "the anchor window recorded no load";
+                break;
+            }
+            anchor.push_back((std::stoll(r["first_load_unix_us"]) - t0) / 1000.0);
         }
     }
-    if (!ours.empty() && !anchor.empty())
-        row("desktop: process start to first page load (empty data folder)", median(ours), median(anchor),
-            "≤ +150 ms", "median of " + std::to_string(runs) + "; anchor: bare WebKitGTK window with a static page");
+    if (start_error.empty())
+        qn::bench::print_row(start_row, median(ours), median(anchor));
+    else
+        qn::bench::print_failure(start_row, start_error);
 
     // 2 and 3. Command round trip and a 50 MB asset, through the scheme and in-process.
     Home home("ipc");
@@ -233,8 +262,17 @@ int main(int argc, char** argv) {
     env["QUILLNEST_BENCH_CALLS"] = std::to_string(calls);
     env["QUILLNEST_BENCH_COMMAND"] = command;
     env["QUILLNEST_BENCH_ASSET"] = big.string();
-    run({QN_EXECUTABLE}, env);
+    int status = run({QN_EXECUTABLE}, env);
     auto r = read_results(out);
+    const qn::bench::Row ipc_row{"desktop: command round trip (" + command + ", 1,000 notes) via the scheme, per call",
+                                 "≤ 3x", qn::bench::ratio(3),
+                                 "anchor: the same command called in-process on the dispatcher"};
+    const qn::bench::Row asset_row{"desktop: 50 MB asset into the page via the scheme", "≤ 3x", qn::bench::ratio(3),
+                                   "anchor: reading the file from disk (page cache warm for both)"};
+    std::string ipc_error, asset_error;
+    auto ipc = result_or(r, "ipc_ms_per_call", ipc_error);
+    auto asset = result_or(r, "asset_ms", asset_error);
+    const std::string exited = " (exit status " + std::to_string(status) + ")";
 
     // In-process anchors, with the same data folders.
     for (const auto& [k, v] : home.env()) setenv(k.c_str(), v.c_str(), 1);
@@ -242,7 +280,9 @@ int main(int argc, char** argv) {
     std::ostringstream sink;
     qn::SetupLog log{sink, sink};
     auto app = qn::run_setup(*paths, log);
-    if (app) {
+    if (!app) {
+        ipc_error = "the in-process set-up failed: " + app.error().message();
+    } else if (ipc) {
         qn::Dispatcher dispatcher(*app, qn::Services{});
         auto t0 = Clock::now();
         for (int i = 0; i < calls; ++i) {
@@ -251,20 +291,26 @@ int main(int argc, char** argv) {
             (void)dispatcher.call(std::move(req));
         }
         double in_process = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / calls;
-        if (r.count("ipc_ms_per_call") && r["ipc_ms_per_call"].rfind("ERROR", 0) != 0)
-            row("desktop: command round trip (" + command + ", 1,000 notes) via the scheme, per call",
-                std::stod(r["ipc_ms_per_call"]), in_process, "≤ 3x",
-                "anchor: the same command called in-process on the dispatcher");
+        qn::bench::print_row(ipc_row, std::stod(*ipc), in_process);
     }
-    {
+    if (!ipc_error.empty()) qn::bench::print_failure(ipc_row, ipc_error + exited);
+    if (asset) {
         auto t0 = Clock::now();
         std::ifstream f(big, std::ios::binary);
         std::vector<char> buf(50 << 20);
         f.read(buf.data(), static_cast<std::streamsize>(buf.size()));
         double disk = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        if (r.count("asset_ms") && r["asset_ms"].rfind("ERROR", 0) != 0)
-            row("desktop: 50 MB asset into the page via the scheme", std::stod(r["asset_ms"]), disk, "≤ 3x",
-                "anchor: reading the file from disk (page cache warm for both)");
+        std::istringstream fields(*asset);
+        double ms = 0;
+        size_t bytes = 0;
+        fields >> ms >> bytes;
+        if (bytes == buf.size())
+            qn::bench::print_row(asset_row, ms, disk);
+        else
+            qn::bench::print_failure(asset_row, "the page received " + std::to_string(bytes) + " of " +
+                                                    std::to_string(buf.size()) + " bytes");
+    } else {
+        qn::bench::print_failure(asset_row, asset_error + exited);
     }
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);

@@ -16,6 +16,7 @@
 #include <iostream>
 
 #include "../tests/support/temp_dir.h"
+#include "common/report.h"
 #include "../tests/support/tls_server.h"
 #include "ocr/ocr.h"
 #include "updater/updater.h"
@@ -26,7 +27,8 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using qn::bench::median;
+using qn::bench::time_ms;
 
 int run(std::vector<std::string> args, const std::vector<std::string>& extra_env = {},
         const char* out = "/dev/null") {
@@ -48,28 +50,6 @@ int run(std::vector<std::string> args, const std::vector<std::string>& extra_env
         waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&fa);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-template <class F>
-double time_ms(F&& f) {
-    auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void row(const char* workload, double ours, double anchor, const char* target,
-         const std::string& note) {
-    std::printf(
-        "BENCH "
-        "{\"workload\":\"%s\",\"ours\":%.1f,\"anchor\":%.1f,\"unit\":\"ms\",\"target\":\"%s\","
-        "\"note\":\"%s\"}\n",
-        workload, ours, anchor, target, note.c_str());
-    std::fflush(stdout);
 }
 
 std::string sha256_hex(const std::string& data) {
@@ -101,8 +81,10 @@ void bench_ocr(const qn::test::TempDir& dir) {
         args.insert(args.end(), {"-annotate", "+200+" + std::to_string(250 + i * 78), line});
     }
     args.push_back(page.string());
+    const qn::bench::Row row{"ocr_image, A4 page at 300 dpi, 40 lines", "≤ 1.1x", qn::bench::ratio(1.1),
+                             "anchor: tesseract CLI, OMP_THREAD_LIMIT=1"};
     if (run(args) != 0) {
-        std::cerr << "could not render the page\n";
+        qn::bench::print_failure(row, "could not render the page with convert");
         return;
     }
     std::string bytes = qn::test::read_text(page);
@@ -110,19 +92,23 @@ void bench_ocr(const qn::test::TempDir& dir) {
     qn::ocr::OcrOptions options;
     options.worker = QN_EXECUTABLE;
     std::vector<double> ours, anchor;
-    size_t lines = 0;
     for (int i = 0; i < 3; ++i) {
+        std::string error;
         ours.push_back(time_ms([&] {
             std::string b = qn::test::read_text(page);
             auto r = qn::ocr::recognize(std::vector<uint8_t>(b.begin(), b.end()), options);
-            lines = r.ok() ? r->size() : 0;
+            if (!r.ok()) error = "ocr_image failed: " + r.error().message();
+            else if (r->size() < 40) error = "ocr_image recognised " + std::to_string(r->size()) + " of 40 lines";
         }));
-        anchor.push_back(time_ms([&] {
-            run({"tesseract", page.string(), "-"}, {"OMP_THREAD_LIMIT=1"});
-        }));
+        int status = 0;
+        anchor.push_back(time_ms([&] { status = run({"tesseract", page.string(), "-"}, {"OMP_THREAD_LIMIT=1"}); }));
+        if (error.empty() && status != 0) error = "the tesseract command failed with status " + std::to_string(status);
+        if (!error.empty()) {
+            qn::bench::print_failure(row, error);
+            return;
+        }
     }
-    row("ocr_image, A4 page at 300 dpi, 40 lines", median(ours), median(anchor), "≤ 1.1x",
-        std::to_string(lines) + " lines recognised; anchor: tesseract CLI, OMP_THREAD_LIMIT=1");
+    qn::bench::print_row(row, median(ours), median(anchor));
 }
 
 void bench_download(const qn::test::TempDir& dir) {
@@ -169,23 +155,33 @@ void bench_download(const qn::test::TempDir& dir) {
     c.resolve = {"updates.quill.test:" + port + ":127.0.0.1",
                  std::string(host) + ":" + port + ":127.0.0.1"};
     setenv("NO_PROXY", "*", 1);
+    const qn::bench::Row row{"download_update, 100 MB installer with SHA-256 check", "≤ 1.2x",
+                             qn::bench::ratio(1.2), "anchor: curl -o, same loopback server"};
     qn::updater::Updater updater(c);
-    if (!updater.check_for_update().ok()) {
-        std::cerr << "check failed\n";
+    if (auto checked = updater.check_for_update(); !checked.ok()) {
+        qn::bench::print_failure(row, "check_for_update failed: " + checked.error().message());
         return;
     }
     std::vector<double> ours, anchor;
-    bool ok = true;
     for (int i = 0; i < 5; ++i) {
-        ours.push_back(time_ms([&] { ok = ok && updater.download_update(nullptr).ok(); }));
+        qn::Status done;
+        ours.push_back(time_ms([&] { done = updater.download_update(nullptr); }));
+        if (!done.ok()) {
+            qn::bench::print_failure(row, "download_update failed: " + done.error().message());
+            return;
+        }
+        int status = 0;
         anchor.push_back(time_ms([&] {
-            run({"curl", "-sS", "--noproxy", "*", "--cacert", server.ca_file(), "--resolve",
-                 std::string(host) + ":" + port + ":127.0.0.1", "-o", (dir / "curl.run").string(),
-                 url});
+            status = run({"curl", "-sS", "--noproxy", "*", "--cacert", server.ca_file(), "--resolve",
+                          std::string(host) + ":" + port + ":127.0.0.1", "-o", (dir / "curl.run").string(),
+                          url});
         }));
+        if (status != 0) {
+            qn::bench::print_failure(row, "the curl anchor failed with status " + std::to_string(status));
+            return;
+        }
     }
-    row("download_update, 100 MB installer with SHA-256 check", median(ours), median(anchor),
-        "≤ 1.2x", ok ? "anchor: curl -o, same loopback server" : "download failed");
+    qn::bench::print_row(row, median(ours), median(anchor));
 }
 
 }  // namespace

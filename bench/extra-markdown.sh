@@ -3,10 +3,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-(cd frontend && BENCH_OUT="$out" npx vitest run --root ../bench --globals --environment happy-dom markdown.bench.test.ts >/dev/null 2>&1) || {
-  echo "markdown benchmark failed" >&2
-  (cd frontend && npx vitest run --root ../bench --globals --environment happy-dom markdown.bench.test.ts 2>&1 | tail -20) >&2
+log=$(mktemp)
+trap 'rm -f "$out" "$log"' EXIT
+if ! (cd frontend && BENCH_OUT="$out" npx vitest run --root ../bench --globals --environment happy-dom markdown.bench.test.ts >"$log" 2>&1); then
+  # the rows printed so far, then a failed row with the reason
+  cat "$out"
+  tail -20 "$log" >&2
+  reason=$({ grep -m1 -E 'Error|FAIL' "$log" || true; } | sed 's/\x1b\[[0-9;]*m//g' | tr -cd '[:print:]' | tr -d '"\\' | cut -c1-200)
+  echo "BENCH {\"workload\": \"markdown benchmarks\", \"ours\": null, \"anchor\": null, \"unit\": \"ms\", \"target\": \"\", \"limit\": null, \"error\": \"the benchmark run failed: ${reason:-see its output}\"}"
   exit 1
-}
+fi
 cat "$out"

@@ -2,7 +2,7 @@
 // 1 MB, against markdown-it rendering the same text to HTML in the same run.
 // Run by bench/extra-markdown.sh (vitest with globals, happy-dom); rows go to $BENCH_OUT.
 import { appendFileSync } from "node:fs";
-import { bodyToDoc, bodyToNode, docToBody, bodyToHtml } from "../frontend/src/editor/markdown/index";
+import { bodyToDoc, bodyToNode, docToBody, bodyToHtml, createMarkdownIt } from "../frontend/src/editor/markdown/index";
 
 declare const test: (name: string, fn: () => void, timeout?: number) => void;
 
@@ -89,29 +89,44 @@ function row(r: Record<string, unknown>) {
   if (process.env.BENCH_OUT) appendFileSync(process.env.BENCH_OUT, line + "\n");
 }
 
+/** Runs a workload that prints its rows; when it fails, its rows are printed as failed with
+ *  the reason instead of a time. */
+function workload(names: string[], fn: () => void) {
+  try {
+    fn();
+  } catch (err) {
+    for (const name of names) row({ workload: name, ours: null, anchor: null, target: "", limit: null, error: String((err as Error)?.message ?? err) });
+  }
+}
+
+const REPORT_ONLY = { target: "report only", limit: null };
+
 test("markdown dialect speed", () => {
   const sizes: [string, number, number][] = [["10 KB", 10_000, 30], ["100 KB", 100_000, 25], ["1 MB", 1_000_000, 10]];
   const write: Record<string, number> = {};
-  let api1m = 0;
-  let doc1m = 0;
+  const md = createMarkdownIt();
   for (const [label, size, runs] of sizes) {
-    const text = body(size);
-    const node = bodyToNode(text);
-    const json = bodyToDoc(text);
-    const [tParse, tRender] = timeAll([() => bodyToNode(text), () => bodyToHtml(text)], runs);
-    // writing is timed on its own, away from the garbage the parsers leave behind
-    const [tWrite] = timeAll([() => docToBody(node)], runs * 2);
-    write[label] = coldWrite(node, runs * 2);  // for the linearity row
-    row({ workload: `markdown parse ${label}`, ours: tParse, anchor: tRender, target: "≤ 3x", note: "text to document; anchor: markdown-it render to HTML" });
-    row({ workload: `markdown write ${label}`, ours: tWrite, anchor: tRender, target: "info", note: "document to text; anchor: markdown-it render to HTML" });
-    if (label === "1 MB") {
-      doc1m = tParse + tWrite;
-      const [tJsonParse] = timeAll([() => bodyToDoc(text)], runs);
-      const [tJsonWrite] = timeAll([() => docToBody(json)], runs);
-      api1m = tJsonParse + tJsonWrite;
-    }
+    workload([`markdown parse ${label}`, `markdown write ${label}`], () => {
+      const text = body(size);
+      const node = bodyToNode(text);
+      const [tParse, tRender] = timeAll([() => bodyToNode(text), () => bodyToHtml(text)], runs);
+      // writing is timed on its own, away from the garbage the parsers leave behind
+      const [tWrite] = timeAll([() => docToBody(node)], runs * 2);
+      write[label] = coldWrite(node, runs * 2); // for the linearity row
+      row({ workload: `markdown parse ${label}`, ours: tParse, anchor: tRender, target: "≤ 3× anchor", limit: { ratio: 3 }, note: "text to document; anchor: markdown-it render to HTML" });
+      row({ workload: `markdown write ${label}`, ours: tWrite, anchor: tRender, ...REPORT_ONLY, note: "document to text; anchor: markdown-it render to HTML" });
+    });
   }
-  row({ workload: "markdown write 1 MB vs 100 KB", ours: write["1 MB"], anchor: write["100 KB"], target: "≤ 12x", note: "linear writing; each size written with the core's caches emptied first" });
-  row({ workload: "markdown parse+write 1 MB", ours: doc1m, anchor: 1000, target: "≤ 1x", note: "text to ProseMirror document and back; anchor: the 1 s budget" });
-  row({ workload: "markdown parse+write 1 MB via JSON", ours: api1m, anchor: 1000, target: "info", note: "bodyToDoc + docToBody with JSON documents" });
+  workload(["markdown write 1 MB vs 100 KB"], () => {
+    if (!write["1 MB"] || !write["100 KB"]) throw new Error("the 1 MB or 100 KB write did not run");
+    row({ workload: "markdown write 1 MB vs 100 KB", ours: write["1 MB"], anchor: write["100 KB"], target: "≤ 12× anchor", limit: { ratio: 12 }, note: "linear writing; each size written with the core's caches emptied first" });
+  });
+  workload(["markdown parse+write 1 MB", "markdown parse+write 1 MB via JSON"], () => {
+    const text = body(1_000_000);
+    // each run of ours reads the text and writes the document it read, as opening and saving
+    // a page do; the anchor is markdown-it parsing the same text and rendering it to HTML
+    const [ours, api, anchor] = timeAll([() => docToBody(bodyToNode(text)), () => docToBody(bodyToDoc(text)), () => md.render(text)], 10);
+    row({ workload: "markdown parse+write 1 MB", ours, anchor, target: "≤ 3× anchor", limit: { ratio: 3 }, note: "text to document and back in one run; anchor: markdown-it parse + render of the same text" });
+    row({ workload: "markdown parse+write 1 MB via JSON", ours: api, anchor, ...REPORT_ONLY, note: "bodyToDoc + docToBody with JSON documents; anchor: markdown-it parse + render" });
+  });
 }, 600_000);

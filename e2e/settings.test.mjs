@@ -3,7 +3,7 @@
 // on the files, the updater's error state, and screenshots in light and dark.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, readdirSync, statSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { mkdirSync } from "node:fs";
 import { ROOT, invoke, missingPrerequisite, openApp, pageInput, readSettings, saveNote } from "./support/harness.mjs";
@@ -48,6 +48,11 @@ function filesUnder(dir, prefix = "") {
     const full = join(dir, name);
     return statSync(full).isDirectory() ? filesUnder(full, `${prefix}${name}/`) : [`${prefix}${name}`];
   });
+}
+/** Waits up to 10 s for a condition on disk. */
+async function until(condition, what) {
+  for (let i = 0; i < 100 && !condition(); i++) await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.ok(condition(), what);
 }
 const docs = (home) => join(home, "Documents/Quillnest");
 const filesNamed = (home, id) => filesUnder(docs(home)).filter((path) => path.includes(id));
@@ -122,26 +127,64 @@ describe("Settings", () => {
       await tab(page, "Preferences");
       const toggle = dialog(page).getByRole("switch", { name: "Toggle start on system startup" });
       await toggle.click();
-      await page.waitForFunction(() => document.querySelector('[aria-label="Toggle start on system startup"]')?.getAttribute("aria-checked") === "true");
-      assert.ok(existsSync(entry), "autostart entry written");
+      await until(() => existsSync(entry), "autostart entry written");
       assert.equal((await invoke(app.env, "get_autostart")), true);
       await toggle.click();
-      await page.waitForFunction(() => document.querySelector('[aria-label="Toggle start on system startup"]')?.getAttribute("aria-checked") === "false");
-      assert.ok(!existsSync(entry), "autostart entry removed");
+      await until(() => !existsSync(entry), "autostart entry removed");
+      assert.equal(await toggle.getAttribute("aria-checked"), "false");
 
       await dialog(page).getByRole("button", { name: "Default font" }).click();
+      // The filter field takes the focus on the next frame.
+      await page.waitForFunction(() => document.activeElement?.getAttribute("placeholder") === "Search…");
       await page.keyboard.type("mono");
       const menu = page.getByTestId("select-menu");
       await menu.getByRole("option", { name: /Roboto Mono/ }).hover();
       await menu.getByRole("button", { name: "Favorite Roboto Mono" }).click();
       const labels = await menu.getByRole("option").allInnerTexts();
       assert.deepEqual(labels.map((l) => l.trim()), ["Roboto Mono", "JetBrains Mono", "IBM Plex Mono"]);
-      await page.keyboard.press("ArrowDown");
-      await page.keyboard.press("Enter");
+      // Pointing highlights a row: the pointer leaves the menu, and the keys move from the top.
+      await page.mouse.move(1, 1);
+      for (const key of ["ArrowUp", "ArrowUp", "ArrowDown", "Enter"]) await page.keyboard.press(key);
       await menu.waitFor({ state: "detached" });
       assert.equal(await page.evaluate(() => localStorage.getItem("quillnests:defaultFont")), "JetBrains Mono");
       assert.equal(await page.evaluate(() => localStorage.getItem("quillnests:favoriteFonts")), '["Roboto Mono"]');
       assert.ok(await dialog(page).isVisible(), "Escape and Enter in the menu leave Settings open");
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("sets a background from a file and from the gallery; removing it clears Home's layer and the preview", async () => {
+    // A 1 × 1 PNG.
+    const png = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
+    const app = await openApp(async (env) => {
+      await invoke(env, "save_asset", { data: [...png], ext: "png" });
+    });
+    try {
+      const { page, home } = app;
+      const backgrounds = () => filesUnder(join(docs(home), "backgrounds"));
+      await ready(page);
+      await openSettings(page);
+      await page.getByTestId("background-file-home").setInputFiles({ name: "sky.png", mimeType: "image/png", buffer: png });
+      await page.getByTestId("background-preview-home").waitFor();
+      await page.getByTestId("home-background").waitFor({ state: "attached" });
+      await dialog(page).getByRole("button", { name: "Change…" }).waitFor();
+      await dialog(page).getByRole("button", { name: "Remove" }).click();
+      await page.getByTestId("background-preview-home").waitFor({ state: "detached" });
+      await page.getByTestId("home-background").waitFor({ state: "detached" });
+      await until(() => backgrounds().length === 0, "the background file is removed");
+
+      // The editor slot from the gallery: the stored picture's bytes, its extension kept.
+      await dialog(page).getByRole("button", { name: "From gallery…" }).nth(1).click();
+      const gallery = page.getByRole("dialog", { name: "Choose an uploaded image" });
+      await gallery.getByRole("button", { name: /^assets\/.*\.png$/ }).click();
+      await gallery.waitFor({ state: "detached" });
+      await page.getByTestId("background-preview-editor").waitFor();
+      await until(() => backgrounds().length === 1, "one background file");
+      const [saved] = backgrounds();
+      assert.match(saved, /\.png$/);
+      assert.deepEqual(readFileSync(join(docs(home), "backgrounds", saved)), png);
+      assert.deepEqual(app.errors, []);
     } finally {
       await app.close();
     }

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Runs every test suite and ends with one line "N passed, N failed".
 # Each suite is a command whose output ends with its own "N passed, N failed" line;
-# a suite that prints no such line (it crashed) counts as one failure.
+# a suite that prints no such line (it crashed) or ran no test at all ("0 passed, 0 failed")
+# counts as one failure. QN_SUITES names another folder of suites (the tests of this script).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 export QN_BUILD="$PWD/$BUILD"
+DIR=${QN_SUITES:-scripts/suites}
 
 SUITES=(
-  "C++ unit tests|bash scripts/suites/ctest.sh $BUILD"
-  "front-end unit tests|bash scripts/suites/vitest.sh"
+  "C++ unit tests|bash $DIR/ctest.sh $BUILD"
+  "front-end unit tests|bash $DIR/vitest.sh"
 )
 # Later suites register themselves here (end-to-end, desktop smoke).
-for extra in scripts/suites/extra-*.sh; do
+for extra in "$DIR"/extra-*.sh; do
   [[ -e $extra ]] && SUITES+=("$(basename "$extra" .sh)|bash $extra $BUILD")
 done
 
@@ -34,6 +36,10 @@ for entry in "${SUITES[@]}"; do
     f=${f%% failed}
     total_pass=$((total_pass + p))
     total_fail=$((total_fail + f))
+    if [[ $p -eq 0 && $f -eq 0 ]]; then
+      echo "--- $name ran no test: counted as 1 failure"
+      total_fail=$((total_fail + 1))
+    fi
   fi
   rm -f "$log"
 done

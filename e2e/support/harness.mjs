@@ -87,10 +87,10 @@ export async function missingPrerequisite() {
   }
 }
 
-/** Starts `quillnest serve --port 0`; resolves once it prints its address. */
-export function startHost(env) {
+/** Starts `quillnest serve --port 0` (or the given port); resolves once it prints its address. */
+export function startHost(env, port = 0) {
   return new Promise((resolvePromise, reject) => {
-    const child = spawn(EXE, ["serve", "--port", "0"], { env, stdio: ["ignore", "pipe", "pipe"] });
+    const child = spawn(EXE, ["serve", "--port", String(port)], { env, stdio: ["ignore", "pipe", "pipe"] });
     let stderr = "";
     child.stderr.on("data", (chunk) => (stderr += chunk));
     const timer = setTimeout(() => {
@@ -115,6 +115,13 @@ export function startHost(env) {
         stop: () => {
           if (child.exitCode === null) child.kill("SIGTERM");
         },
+        /** Ends the host at once, as a crash would; resolves when it has gone. */
+        kill: () =>
+          new Promise((done) => {
+            if (child.exitCode !== null || child.signalCode !== null) return done();
+            child.once("exit", () => done());
+            child.kill("SIGKILL");
+          }),
       });
     });
   });

@@ -48,6 +48,26 @@ printf '%s' "$prefs" >"$home/Documents/Quillnest/settings.json"
 asset=$home/Documents/Quillnest/notes/assets/pixel.png
 convert -size 7x5 xc:red "png:$asset"
 asset_size=$(stat -c %s "$asset")
+# One note, whose title Home must draw as text on its card.
+card_title='Seeded <b>card</b> & friends'
+cat >"$home/Documents/Quillnest/notes/5d0c1f8e-3b7a-4c2e-9f10-6a8b2c4d1e01.md" <<EOF
+---
+id: 5d0c1f8e-3b7a-4c2e-9f10-6a8b2c4d1e01
+title: '$card_title'
+subject: ''
+tags: []
+language: en
+font: Inter
+favorite: false
+wrap: true
+preview: false
+sidebar: ''
+cursor: 0
+createdAt: 2026-01-02T03:04:05Z
+updatedAt: 2026-01-02T03:04:05Z
+---
+A note seeded before start.
+EOF
 echo "top secret" >"$home/secret.txt"
 echo "top secret" >"$home/Documents/Quillnest/notes/secret.txt"
 
@@ -73,6 +93,7 @@ expect_match() {  # name regex
 
 expect placement "960 0 960 1040"
 expect title "Quillnest"
+expect home_cards "$card_title"
 expect prefs "$prefs"
 expect command "200 false"
 expect command_channel '200 application/x-ndjson "{\"ok\":false}\n"'

@@ -8,7 +8,7 @@ function mount(body: string, extra: Partial<Parameters<typeof Surface>[0]> = {})
   const onBodyChange = vi.fn();
   const onReady = vi.fn();
   const utils = render(
-    <Surface ref={ref} body={body} editable wrap saveAsset={async () => "assets/x.png"} onBodyChange={onBodyChange} onReady={onReady} {...extra} />,
+    <Surface ref={ref} body={body} editable wrap assetsDir="/data/assets" saveAsset={async () => "assets/x.png"} onBodyChange={onBodyChange} onReady={onReady} {...extra} />,
   );
   return { ref, onBodyChange, onReady, ...utils };
 }
@@ -37,10 +37,10 @@ describe("Surface body contract", () => {
     act(() => void editor.commands.insertContentAt(4, "X"));
     const out = ref.current!.getBody();
     expect(out).toBe("oneX");
-    rerender(<Surface ref={ref} body={out} editable wrap saveAsset={async () => ""} onBodyChange={onBodyChange} onReady={onReady} />);
+    rerender(<Surface ref={ref} body={out} editable wrap assetsDir="/data/assets" saveAsset={async () => ""} onBodyChange={onBodyChange} onReady={onReady} />);
     expect(onReady).toHaveBeenCalledTimes(1);
     expect(editor.can().undo()).toBe(true);
-    rerender(<Surface ref={ref} body={"two\nlines"} editable wrap saveAsset={async () => ""} onBodyChange={onBodyChange} onReady={onReady} />);
+    rerender(<Surface ref={ref} body={"two\nlines"} editable wrap assetsDir="/data/assets" saveAsset={async () => ""} onBodyChange={onBodyChange} onReady={onReady} />);
     await waitFor(() => expect(onReady).toHaveBeenCalledTimes(2));
     expect(ref.current!.getBody()).toBe("two\nlines");
   });

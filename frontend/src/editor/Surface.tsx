@@ -24,10 +24,42 @@ import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, useState, 
 import { EditorContent, useEditor } from "@tiptap/react";
 import { Selection, TextSelection } from "@tiptap/pm/state";
 import type { Editor } from "@tiptap/core";
-import { surfaceExtensions } from "./surface/extensions";
+import { surfaceExtensions, type SurfaceHooks } from "./surface/extensions";
+import { defaultContext, type ContextRef } from "./surface/context";
+import { openExternal, getAssetsDir } from "../api";
+import { Toolbar } from "./surface/Toolbar";
+import { FindBar } from "./surface/FindBar";
+import { CaretMenus } from "./surface/CaretMenus";
+import { promptLink } from "./surface/links";
+import { promptInsertVariable } from "./surface/variables";
+import { insertPicture } from "./surface/paste";
+import { WordCount } from "./surface/WordCount";
 import { readBody, writeBody } from "./surface/body";
 import { loadDocument, PROGRESSIVE_THRESHOLD } from "./surface/progressive";
 import "./surface/surface.css";
+
+const ASSETS_RETRY_MS = 200;
+
+/** The assets folder: the given one, else asked from the host every 200 ms until known. */
+function useAssetsDir(given: string | null | undefined): string | null {
+  const [found, setFound] = useState<string | null>(null);
+  useEffect(() => {
+    if (given || found) return;
+    let live = true;
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    const ask = () => {
+      getAssetsDir()
+        .then((dir) => live && (dir ? setFound(dir) : (timer = setTimeout(ask, ASSETS_RETRY_MS))))
+        .catch(() => live && (timer = setTimeout(ask, ASSETS_RETRY_MS)));
+    };
+    ask();
+    return () => {
+      live = false;
+      if (timer) clearTimeout(timer);
+    };
+  }, [given, found]);
+  return given ?? found;
+}
 
 export interface SurfaceProps {
   /** The page's body text. */
@@ -71,11 +103,35 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   const callbacks = useRef(props);
   callbacks.current = props;
   const lastOut = useRef<string | null>(null);
+  const loadedInto = useRef<Editor | null>(null);
   const loading = useRef(false);
   const pending = useRef(false);
   const [progress, setProgress] = useState<number | null>(null);
+  const assetsDirFound = useAssetsDir(props.assetsDir);
 
-  const extensions = useMemo(() => surfaceExtensions(), []);
+  const ctx = useRef<ContextRef["current"]>(defaultContext());
+  ctx.current = {
+    saveAsset: props.saveAsset,
+    onError: (m) => callbacks.current.onError?.(m),
+    onOpenPage: (id) => callbacks.current.onOpenPage?.(id),
+    openExternal,
+    pageId: props.pageId ?? null,
+    slashMenu: props.slashMenu ?? true,
+    assetsDir: props.assetsDir ?? assetsDirFound,
+  };
+  const [find, setFind] = useState<{ replace: boolean; token: number } | null>(null);
+  const [toolbarShown, setToolbarShown] = useState(props.toolbarShown ?? true);
+  const menuKey = useRef<(e: KeyboardEvent) => boolean>(() => false);
+  const hooks = useRef<SurfaceHooks>({
+    ctx,
+    openFind: (replace) => setFind((f) => ({ replace, token: (f?.token ?? 0) + 1 })),
+    editLink: () => editorRef.current && void promptLink(editorRef.current),
+    menuKey: (e) => menuKey.current(e),
+  });
+  const editorRef = useRef<Editor | null>(null);
+  const fileInput = useRef<HTMLInputElement>(null);
+
+  const extensions = useMemo(() => surfaceExtensions(hooks.current), []);
   const editor = useEditor({
     extensions,
     editable: false,
@@ -85,6 +141,7 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
     },
     onUpdate: () => scheduleOut(),
   });
+  editorRef.current = editor;
 
   const flushOut = (): string => {
     if (!editor || editor.isDestroyed) return lastOut.current ?? "";
@@ -109,8 +166,9 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   // body in
   useEffect(() => {
     if (!editor || editor.isDestroyed) return;
-    if (body === lastOut.current) return;
+    if (body === lastOut.current && loadedInto.current === editor) return;
     lastOut.current = body;
+    loadedInto.current = editor;
     pending.current = false;
     const doc = readBody(body, editor.schema);
     const progressive = body.length > PROGRESSIVE_THRESHOLD;
@@ -154,7 +212,7 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
         const sel = TextSelection.between(doc.resolve(p), doc.resolve(p)) ?? Selection.atStart(doc);
         editor.view.dispatch(editor.state.tr.setSelection(sel).scrollIntoView());
       },
-      openFind: () => {},
+      openFind: (replace = false) => hooks.current.openFind(replace && !!editor?.isEditable),
       get editor() {
         return editor;
       },
@@ -162,11 +220,40 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
     [editor],
   );
 
+  const showToolbar = (shown: boolean) => {
+    setToolbarShown(shown);
+    callbacks.current.onToolbarShownChange?.(shown);
+  };
+  const pickImage = () => fileInput.current?.click();
+  const ready = editor && progress === null;
+
   return (
     <div className="qn-surface" style={fontStack ? { fontFamily: fontStack } : undefined} data-testid="surface">
+      {editor && editable && toolbarShown && (
+        <Toolbar editor={editor} start={props.toolbarStart} end={props.toolbarEnd} onLink={() => void promptLink(editor)}
+          onPageLink={() => editor.chain().focus().insertContent("[[").run()} onImage={pickImage}
+          onFind={() => hooks.current.openFind(true)} onHide={() => showToolbar(false)} />
+      )}
+      {editor && editable && !toolbarShown && (
+        <button type="button" className="qn-toolbar-show" title="Show toolbar" aria-label="Show toolbar" onClick={() => showToolbar(true)}>⌄</button>
+      )}
+      {editor && find && (
+        <FindBar editor={editor} replace={find.replace} focusToken={find.token} onClose={() => setFind(null)} />
+      )}
       <div className={`qn-surface-scroll ${wrap ? "wrap-on" : "wrap-off"}`}>
         <EditorContent editor={editor} className="qn-surface-page" />
       </div>
+      {editor && (
+        <CaretMenus editor={editor} keyHandler={menuKey} pageId={props.pageId ?? null}
+          actions={{ insertVariable: () => void promptInsertVariable(editor), pickImage }} />
+      )}
+      {ready && <WordCount editor={editor} />}
+      <input ref={fileInput} type="file" accept="image/*" hidden data-testid="surface-image-input"
+        onChange={(e) => {
+          const file = e.target.files?.[0];
+          e.target.value = "";
+          if (file && editor) void insertPicture(editor, ctx, file);
+        }} />
       {progress !== null && (
         <div className="qn-surface-loading" role="status" data-testid="surface-loading">
           Loading the rest of the page… {progress}%

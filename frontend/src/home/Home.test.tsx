@@ -28,7 +28,7 @@ let calls: { command: string; args: Record<string, unknown> }[] = [];
 beforeEach(() => {
   localStorage.clear();
   calls = [];
-  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "performance"] });
   vi.stubGlobal(
     "fetch",
     vi.fn(async (url: string, init: RequestInit) => {

@@ -30,6 +30,8 @@ export interface HomeProps {
   headerActions?: ReactNode;
   /** Entries of other features for the selection's context menu. */
   selectionMenuItems?: (items: readonly NoteSummary[], close: () => void) => ReactNode;
+  /** Entries of other features in a card's menu. */
+  cardMenuItems?: (item: NoteSummary, close: () => void) => ReactNode;
   /** True while a window-wide dialog (Settings) owns the keys. */
   keysSuspended?: boolean;
 }
@@ -48,7 +50,7 @@ function useWindowSize() {
   return size;
 }
 
-export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRefreshToken, headerActions, selectionMenuItems, keysSuspended }: HomeProps) {
+export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRefreshToken, headerActions, selectionMenuItems, cardMenuItems, keysSuspended }: HomeProps) {
   const search = useHomeSearch(notesRefreshToken);
   const grouping = useHomeGrouping();
   const select = useHomeSelection();
@@ -90,6 +92,12 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
     editNotebook: setEditing,
   });
   useHomeKeys({ suspended: editing !== null || !!keysSuspended, grouping, selection: select, query, changeQuery: search.changeQuery, searchBox });
+
+  const { setMenuFor } = select;
+  const cardActions = useMemo(
+    () => (cardMenuItems ? { ...actions.cardActions, menuExtra: (item: NoteSummary) => cardMenuItems(item, () => setMenuFor(null)) } : actions.cardActions),
+    [actions.cardActions, cardMenuItems, setMenuFor],
+  );
 
   // The context menu shows only while the selection holds a visible item.
   useEffect(() => {
@@ -160,7 +168,7 @@ export function Home({ onOpenNote, onOpenFolder, onNewNote, onNewFolder, notesRe
             pageCounts={index.pageCounts}
             selection={selection}
             menuFor={select.menuFor}
-            actions={actions.cardActions}
+            actions={cardActions}
           />
         </div>
         {wide && loaded && <StatusPill pages={baseTotals.pages} allPages={index.allPages} notebooks={baseTotals.notebooks} allNotebooks={index.allNotebooks} />}

@@ -1,4 +1,5 @@
-// The background picture of Home (slot "home"), behind the whole view at full strength.
+// The background picture of Home (slot "home"), behind the whole view: the picture scaled to
+// cover it, under a translucent veil that keeps the cards readable; not printed.
 import { useEffect, useState } from "react";
 import { assetUrl, BACKGROUNDS_CHANGED, backgroundsVersion, getBackgrounds } from "../api";
 
@@ -21,5 +22,9 @@ export function HomeBackground() {
     };
   }, []);
   if (!url) return null;
-  return <div aria-hidden className="absolute inset-0 bg-cover bg-center" style={{ backgroundImage: `url("${url}")` }} />;
+  return (
+    <div aria-hidden className="absolute inset-0 bg-cover bg-center bg-no-repeat print:hidden" style={{ backgroundImage: `url("${url}")` }} data-testid="home-background">
+      <div className="absolute inset-0 bg-white/55 dark:bg-slate-900/60" />
+    </div>
+  );
 }

@@ -1,7 +1,7 @@
 // One card of Home's grid: a page or a notebook, with its menu of actions. A card renders
 // again only when its own record, notebook, count, selection or menu changes; the actions are
 // one object that Home keeps for its whole life.
-import { memo } from "react";
+import { memo, type ReactNode } from "react";
 import { formatDateTime, isNotebook, type NoteSummary } from "../api";
 import { plural, tagChip } from "./derive";
 import { DotsIcon, EditIcon, NotebookIcon, StarIcon, TrashIcon } from "./icons";
@@ -16,6 +16,8 @@ export interface CardActions {
   favorite: (item: NoteSummary) => void;
   edit: (item: NoteSummary) => void;
   delete: (item: NoteSummary) => void;
+  /** Entries of other features, shown before Delete. */
+  menuExtra?: (item: NoteSummary) => ReactNode;
 }
 
 export interface NoteCardProps {
@@ -116,6 +118,7 @@ export const NoteCard = memo(function NoteCard({ item, notebook, pageCount, sele
               Edit notebook
             </MenuItem>
           )}
+          {actions.menuExtra?.(item)}
           <MenuItem danger onClick={() => actions.delete(item)} icon={<TrashIcon className="h-4 w-4" />}>
             Delete
           </MenuItem>

@@ -90,7 +90,7 @@ export function SettingsDialog({ open, onClose, onNotesChanged }: SettingsDialog
                   role="tab"
                   aria-selected={tab === key}
                   onClick={() => setTab(key)}
-                  className={`rounded-lg px-3 py-1.5 text-left text-sm transition ${
+                  className={`rounded-lg px-3 py-1.5 text-left text-sm ${
                     tab === key ? "bg-blue-600 font-medium text-white shadow-sm" : "text-slate-600 hover:bg-slate-200/70 dark:text-slate-300 dark:hover:bg-slate-800"
                   }`}
                 >

@@ -2,12 +2,14 @@
 // the moves between them, the keys that work everywhere, the shortcut overlay, the notebook
 // dialog in create mode, and the hosts of dialogs, notices and the zoom badge.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifier, saveNotebook } from "../api";
+import { getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifier, saveNotebook, type NoteSummary } from "../api";
 import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
 import { SettingsButton, useSettingsHost } from "../settings/SettingsHost";
+import { useHomeExport } from "../export/HomeExport";
 import { DialogHost } from "./dialogs";
 import { EditorPanel } from "./EditorPanel";
+import { leaveThen } from "./leaveGuard";
 import { ImportButton } from "./ImportButton";
 import { ImportProgressPanel } from "./ImportProgressPanel";
 import { NoticeHost } from "./notice";
@@ -44,6 +46,9 @@ export function App() {
   const nonce = useRef(0);
   const viewRef = useRef(view);
   viewRef.current = view;
+  const homeExport = useHomeExport();
+  const { menuItems: downloadItems } = homeExport;
+  const cardDownload = useCallback((item: NoteSummary, close: () => void) => downloadItems([item], close), [downloadItems]);
   const settings = useSettingsHost({ homeShown: view.kind === "home", onNotesChanged: () => setRefreshToken((n) => n + 1) });
 
   useEffect(() => {
@@ -85,7 +90,7 @@ export function App() {
         if (current.kind === "editor" && current.folderId !== null) return;
         event.preventDefault();
         if (current.kind === "home" && getHomeFolders()) setNotebookDialog(true);
-        else newPage(null);
+        else leaveThen(() => newPage(null));
       } else if (event.key === "/") {
         event.preventDefault();
         setOverlay((open) => !open);
@@ -110,6 +115,8 @@ export function App() {
               <SettingsButton onClick={settings.show} />
             </>
           }
+          selectionMenuItems={homeExport.menuItems}
+          cardMenuItems={cardDownload}
           keysSuspended={settings.open}
         />
       ) : (
@@ -138,6 +145,7 @@ export function App() {
           }}
         />
       )}
+      {homeExport.panel}
       <ImportProgressPanel progress={imports.progress} />
       <NoticeHost />
       <DialogHost />

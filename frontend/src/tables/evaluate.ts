@@ -19,24 +19,35 @@ const PENDING = Symbol("pending");
 export class GridEvaluator implements CellSource {
   readonly rows: number;
   readonly cols: number;
-  private readonly results = new Map<number, Value | typeof PENDING>();
+  /** Every cell's value once read: plain cells are read once, formulas evaluated once. */
+  private readonly results: (Value | typeof PENDING | undefined)[];
+
+  private readonly memos = new Map<string, unknown>();
+
+  memo<T>(key: string, compute: () => T): T {
+    if (this.memos.has(key)) return this.memos.get(key) as T;
+    const v = compute();
+    this.memos.set(key, v);
+    return v;
+  }
 
   constructor(readonly grid: Grid) {
     this.rows = grid.length;
     this.cols = grid.reduce((m, r) => Math.max(m, r.length), 0);
+    this.results = new Array(this.rows * this.cols);
   }
 
   value(row: number, col: number): Value {
-    if (row < 0 || col < 0 || row >= this.rows) return "";
-    const text = (this.grid[row][col] ?? "").trim();
-    if (!isFormula(text)) return plainCellValue(text);
+    if (row < 0 || col < 0 || row >= this.rows || col >= this.cols) return "";
     const key = row * this.cols + col;
-    const known = this.results.get(key);
+    const known = this.results[key];
     if (known === PENDING) throw CYCLE;
     if (known !== undefined) return known;
-    this.results.set(key, PENDING);
+    const text = (this.grid[row][col] ?? "").trim();
+    if (!isFormula(text)) return (this.results[key] = plainCellValue(text));
+    this.results[key] = PENDING;
     const result = this.run(text);
-    this.results.set(key, result);
+    this.results[key] = result;
     return result;
   }
 

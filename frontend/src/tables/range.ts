@@ -3,6 +3,8 @@ import { VALUE, type Value } from "./values";
 
 export interface CellSource {
   value(row: number, col: number): Value;
+  /** A result kept for the evaluation of one grid under a key. */
+  memo<T>(key: string, compute: () => T): T;
 }
 
 export class Range {
@@ -28,11 +30,18 @@ export class Range {
     return this.src.value(this.r0 + i, this.c0 + j);
   }
 
-  /** The values row by row. */
-  values(): Value[] {
-    const out: Value[] = [];
-    for (let i = 0; i < this.rows; i++) for (let j = 0; j < this.cols; j++) out.push(this.at(i, j));
-    return out;
+  /** The values row by row (read once per evaluation; not to be changed by the caller). */
+  values(): readonly Value[] {
+    return this.src.memo(`v${this.r0},${this.c0},${this.rows},${this.cols}`, () => {
+      const out: Value[] = [];
+      for (let i = 0; i < this.rows; i++) for (let j = 0; j < this.cols; j++) out.push(this.at(i, j));
+      return out;
+    });
+  }
+
+  /** A result derived from this range's cells, kept for the evaluation of the grid. */
+  derived<T>(kind: string, compute: () => T): T {
+    return this.src.memo(`${kind}${this.r0},${this.c0},${this.rows},${this.cols}`, compute);
   }
 
   /** The one value of a single-cell range; "#VALUE!" is raised for any other size. */

@@ -6,8 +6,8 @@ export type Token =
   | { t: "name"; v: string; ref: { row: number; col: number } | null; at: number; end: number }
   | { t: "op"; v: string; at: number; end: number };
 
-const NUMBER = /^(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?/;
-const NAME = /^[\p{L}_$][\p{L}\p{N}_.$]*/u;
+const NUMBER = /(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?/y;
+const NAME = /[\p{L}_$][\p{L}\p{N}_.$]*/uy;
 const REFERENCE = /^\$?([A-Za-z]{1,3})\$?(\d+)$/;
 const OPERATORS = ["<=", ">=", "<>", "+", "-", "*", "/", "^", "%", "&", "(", ")", ",", ";", ":", "<", ">", "="];
 
@@ -48,12 +48,12 @@ export function tokenize(src: string, offset = 0): Token[] | null {
   let i = 0;
   while (i < src.length) {
     const ch = src[i];
-    if (/\s/.test(ch)) {
+    if (ch === " " || ch === "\t" || /\s/.test(ch)) {
       i++;
       continue;
     }
-    const rest = src.slice(i);
-    let m = NUMBER.exec(rest);
+    NUMBER.lastIndex = i;
+    let m = NUMBER.exec(src);
     if (m) {
       out.push({ t: "num", v: Number(m[0]), at: offset + i, end: offset + i + m[0].length });
       i += m[0].length;
@@ -78,13 +78,14 @@ export function tokenize(src: string, offset = 0): Token[] | null {
       i = j + 1;
       continue;
     }
-    m = NAME.exec(rest);
+    NAME.lastIndex = i;
+    m = NAME.exec(src);
     if (m) {
       out.push({ t: "name", v: m[0].toUpperCase(), ref: parseReference(m[0]), at: offset + i, end: offset + i + m[0].length });
       i += m[0].length;
       continue;
     }
-    const op = OPERATORS.find((o) => rest.startsWith(o));
+    const op = OPERATORS.find((o) => src.startsWith(o, i));
     if (!op) return null;
     out.push({ t: "op", v: op, at: offset + i, end: offset + i + op.length });
     i += op.length;

@@ -177,6 +177,8 @@ export function SearchableSelect(props: SearchableSelectProps) {
                         type="button"
                         title={starred ? "Unfavorite" : "Favorite"}
                         aria-label={`${starred ? "Unfavorite" : "Favorite"} ${option.label}`}
+                        // The filter field keeps the focus, so the keys go on working.
+                        onMouseDown={(event) => event.preventDefault()}
                         onClick={() => onToggleFavorite(option.value)}
                         className={`rounded p-1 ${starred ? "text-amber-500" : "invisible text-slate-400 hover:text-amber-500 group-hover:visible"}`}
                       >

@@ -33,16 +33,28 @@ void after(unsigned ms, Next fn) {
         job, [](gpointer p) { delete static_cast<Next*>(p); });
 }
 
-// Runs the body of an async JavaScript function in a window's page; `done` gets its result
-// as text ("ERROR …" when it threw).
-void run_js(WebKitWebView* view, const std::string& body, std::function<void(std::string)> done) {
+// Values handed to a page function as its named string arguments: data, never code.
+using Args = std::vector<std::pair<std::string, std::string>>;
+
+GVariant* to_variant(const Args& args) {
+    if (args.empty()) return nullptr;
+    GVariantBuilder b;
+    g_variant_builder_init(&b, G_VARIANT_TYPE("a{sv}"));
+    for (const auto& [k, v] : args) g_variant_builder_add(&b, "{sv}", k.c_str(), g_variant_new_string(v.c_str()));
+    return g_variant_builder_end(&b);
+}
+
+// Runs the body of an async JavaScript function in a window's page, with `args` as its
+// named arguments; `done` gets its result as text ("ERROR …" when it threw).
+void run_js(WebKitWebView* view, const std::string& body, std::function<void(std::string)> done,
+            const Args& args = {}) {
     if (!view) {
         done("ERROR no such window");
         return;
     }
     auto* cb = new std::function<void(std::string)>(std::move(done));
     webkit_web_view_call_async_javascript_function(
-        view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+        view, body.c_str(), -1, to_variant(args), nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             auto* fn = static_cast<std::function<void(std::string)>*>(data);
             GError* error = nullptr;
@@ -63,6 +75,17 @@ void run_js(WebKitWebView* view, const std::string& body, std::function<void(std
         },
         cb);
 }
+
+// The start of a page function that waits (at most two minutes) until Home has drawn its
+// first card or its empty text, leaving the moment it saw that in `drawnAt`.
+const std::string kHomeDrawn =
+    "const drawn = () => document.querySelector('[data-testid=\"note-card\"], [data-testid=\"empty-text\"]');\n"
+    "let drawnAt = performance.now();\n"
+    "if (!drawn()) await new Promise((resolve, reject) => {\n"
+    "  const watch = new MutationObserver(() => { if (drawn()) { drawnAt = performance.now(); watch.disconnect(); resolve(); } });\n"
+    "  watch.observe(document, {childList: true, subtree: true});\n"
+    "  setTimeout(() => { watch.disconnect(); reject(new Error('Home did not draw within two minutes')); }, 120000);\n"
+    "});\n";
 
 std::string invoke_js(const std::string& command, const std::string& body_json) {
     return "const r = await fetch('/__ipc/" + command +
@@ -118,12 +141,16 @@ private:
         out.close();
         gtk_main_quit();
     }
-    void js(const std::string& name, const std::string& body, const std::string& label = "main") {
-        steps_.push_back([this, name, body, label](Next next) {
-            run_js(host_.view(label), body, [this, name, next](std::string r) {
-                record(name, r);
-                next();
-            });
+    void js(const std::string& name, const std::string& body, const Args& args = {},
+            const std::string& label = "main") {
+        steps_.push_back([this, name, body, args, label](Next next) {
+            run_js(
+                host_.view(label), body,
+                [this, name, next](std::string r) {
+                    record(name, r);
+                    next();
+                },
+                args);
         });
     }
     void step(std::function<void(Next)> fn) { steps_.push_back(std::move(fn)); }
@@ -168,6 +195,9 @@ private:
         step([this](Next next) { settle(std::string(), 0, next); });
         if (env_or("QUILLNEST_SELFTEST_MODE") == "placement") return;
         js("title", "return document.title;");
+        js("home_cards", kHomeDrawn +
+                             "return [...document.querySelectorAll('[data-testid=\"card-title\"]')]"
+                             ".map((e) => e.textContent).join('|');");
         js("prefs", "return JSON.stringify(window.__QUILLNEST_PREFS__);");
         js("command", invoke_js("get_autostart", "{}"));
         js("command_channel", "const r = await fetch('/__ipc/get_autostart', {method: 'POST', headers: "
@@ -189,20 +219,25 @@ private:
            "const r = await fetch('/__ipc/save_asset_raw', {method: 'POST', headers: {'X-Quillnest-Invoke': '1', "
            "'Content-Type': 'application/octet-stream', 'x-ext': 'txt'}, body: new Uint8Array([104, 105])});\n"
            "return r.status + ' ' + await r.text();");
-        const std::string url = "'/__asset/' + encodeURIComponent(" + js_string(asset) + ")";
+        const std::string url = "'/__asset/' + encodeURIComponent(asset)";
+        const Args paths = {{"asset", asset}, {"outside", outside}};
         js("asset", "const r = await fetch(" + url + ");\nconst b = await r.arrayBuffer();\n"
-                    "return r.status + ' ' + r.headers.get('content-type') + ' ' + b.byteLength;");
+                    "return r.status + ' ' + r.headers.get('content-type') + ' ' + b.byteLength;",
+           paths);
         js("asset_img", "return await new Promise((resolve) => { const i = new Image(); "
                         "i.onload = () => resolve(i.naturalWidth + 'x' + i.naturalHeight); "
-                        "i.onerror = () => resolve('error'); i.src = " + url + "; });");
+                        "i.onerror = () => resolve('error'); i.src = " + url + "; });",
+           paths);
         js("asset_range", "const r = await fetch(" + url + ", {headers: {Range: 'bytes=1-3'}});\n"
                           "const b = new Uint8Array(await r.arrayBuffer());\n"
                           "return r.status + ' ' + r.headers.get('content-range') + ' ' + "
-                          "Array.from(b).map(x => x.toString(16).padStart(2, '0')).join('');");
-        js("asset_outside", "const r = await fetch('/__asset/' + encodeURIComponent(" + js_string(outside) +
-                                "));\nreturn String(r.status);");
-        js("asset_traversal", "const r = await fetch('/__asset/' + encodeURIComponent(" + js_string(asset) +
-                                  " + '/../../../../../secret.txt'));\nreturn String(r.status);");
+                          "Array.from(b).map(x => x.toString(16).padStart(2, '0')).join('');",
+           paths);
+        js("asset_outside", "const r = await fetch('/__asset/' + encodeURIComponent(outside));\nreturn String(r.status);",
+           paths);
+        js("asset_traversal", "const r = await fetch('/__asset/' + encodeURIComponent(asset + '/../../../../../secret.txt'));\n"
+                              "return String(r.status);",
+           paths);
         js("navigate_away", "setTimeout(() => { location.href = 'http://127.0.0.1:9/'; }, 0); return 'sent';");
         step([this](Next next) {
             after(1500, [this, next] {
@@ -245,16 +280,28 @@ private:
         const std::string asset = env_or("QUILLNEST_BENCH_ASSET");
         const std::string calls = env_or("QUILLNEST_BENCH_CALLS", "300");
         const std::string command = env_or("QUILLNEST_BENCH_COMMAND", "get_assets_dir");
+        // When Home has drawn (the time the watcher saw its first card or empty text, on the
+        // wall clock) and the size of the view it drew in.
+        js("home_drawn_unix_ms", kHomeDrawn + "return String(performance.timeOrigin + drawnAt);");
+        step([this](Next next) {
+            GtkWidget* view = GTK_WIDGET(host_.view("main"));
+            record("view_size", std::to_string(gtk_widget_get_allocated_width(view)) + " " +
+                                    std::to_string(gtk_widget_get_allocated_height(view)));
+            next();
+        });
         js("ipc_ms_per_call",
-           "const n = " + calls + ";\nconst t0 = performance.now();\nfor (let i = 0; i < n; i++) {\n"
-           "  const r = await fetch('/__ipc/" + command + "', {method: 'POST', headers: {'X-Quillnest-Invoke': '1'}, body: '{}'});\n"
+           "const n = Number(calls);\nif (!Number.isInteger(n) || n < 1) return 'ERROR not a count of calls: ' + calls;\n"
+           "const t0 = performance.now();\nfor (let i = 0; i < n; i++) {\n"
+           "  const r = await fetch('/__ipc/' + encodeURIComponent(command), {method: 'POST', headers: {'X-Quillnest-Invoke': '1'}, body: '{}'});\n"
            "  if (r.status !== 200) return 'ERROR ' + r.status;\n  await r.arrayBuffer();\n}\n"
-           "return String((performance.now() - t0) / n);");
+           "return String((performance.now() - t0) / n);",
+           {{"calls", calls}, {"command", command}});
         if (!asset.empty()) {
-            js("asset_ms", "const t0 = performance.now();\nconst r = await fetch('/__asset/' + encodeURIComponent(" +
-                               js_string(asset) + "));\nconst b = await r.arrayBuffer();\n"
-                               "if (r.status !== 200) return 'ERROR ' + r.status;\n"
-                               "return (performance.now() - t0) + ' ' + b.byteLength;");
+            js("asset_ms", "const t0 = performance.now();\nconst r = await fetch('/__asset/' + encodeURIComponent(asset));\n"
+                           "const b = await r.arrayBuffer();\n"
+                           "if (r.status !== 200) return 'ERROR ' + r.status;\n"
+                           "return (performance.now() - t0) + ' ' + b.byteLength;",
+               {{"asset", asset}});
         }
     }
 

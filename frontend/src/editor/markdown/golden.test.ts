@@ -17,7 +17,9 @@ describe("golden bodies", () => {
     const input = readFileSync(join(dir, name), "utf8");
     const outPath = join(dir, name.replace(/\.md$/, ".out.md"));
     const written = docToBody(bodyToDoc(input));
-    if (process.env.UPDATE_GOLDEN || !existsSync(outPath)) writeFileSync(outPath, written + "\n");
+    if (process.env.UPDATE_GOLDEN) writeFileSync(outPath, written + "\n");
+    // A missing expected file is a failure, never written and compared with itself.
+    expect(existsSync(outPath), `${outPath} is missing: run with UPDATE_GOLDEN=1 and review it`).toBe(true);
     expect(written + "\n").toBe(readFileSync(outPath, "utf8"));
     // the dialect's own output is stable: reading and writing it again changes nothing
     expect(docToBody(bodyToDoc(written))).toBe(written);

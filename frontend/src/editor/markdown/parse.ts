@@ -18,6 +18,7 @@ import {
 } from "@tiptap/pm/model";
 import { bodySchema, isAllowedHref, MAX_INDENT, readImageTitle } from "./schema";
 import { normalizeDiagram } from "./records";
+import { writtenTight } from "./layout";
 
 // --- markdown-it --------------------------------------------------------------
 
@@ -72,6 +73,24 @@ let sharedMd: MarkdownIt | null = null;
 export function markdownIt(): MarkdownIt {
   if (!sharedMd) sharedMd = createMarkdownIt();
   return sharedMd;
+}
+
+/** Whether two addresses differ at most in percent-encoding (markdown-it percent-encodes the
+ *  characters an address may not hold as they stand). */
+export function sameAddress(a: string, b: string): boolean {
+  if (a === b) return true;
+  try {
+    return decodeURI(a) === decodeURI(b);
+  } catch {
+    return false;
+  }
+}
+
+/** The address of an a element in the text, in the form markdown-it gives the address of a
+ *  Markdown link when that is the same address. */
+function inlineHref(href: string): string {
+  const normal = markdownIt().normalizeLink(href);
+  return sameAddress(normal, href) ? normal : href;
 }
 
 // --- small HTML helpers -----------------------------------------------------------
@@ -160,8 +179,15 @@ class Builder {
     // inline content built here always fits a text block
     if (type.isTextblock && type !== this.s.nodes.codeBlock) return this.node(type, attrs, frag);
     if (type.validContent(frag)) return this.node(type, attrs, frag);
-    return type.createAndFill(attrs, frag) ?? type.create(attrs, frag);
+    const filled = type.createAndFill(attrs, frag);
+    if (filled) return filled;
+    this.unchecked = true;
+    return type.create(attrs, frag);
   }
+
+  /** Whether a node of the last document was built without its content fitting (then the
+   *  document is checked as a whole). */
+  unchecked = false;
 
   // Within one document, nodes with the same attributes share one attributes object, and text
   // nodes with the same marks one array of marks: a long body has tens of thousands of nodes,
@@ -232,7 +258,8 @@ class Builder {
     let capture: { name: string; depth: number } | null = null;
     const recompute = () => {
       let set: readonly Mark[] = Mark.none;
-      for (const e of stack) if (e.mark) set = e.mark.addToSet(set);
+      const linked = stack.some((e) => e.mark?.type === s.marks.link);
+      for (const e of stack) if (e.mark && !(linked && e.mark.type === s.marks.code)) set = e.mark.addToSet(set);
       marks = this.sharedMarks(set);
     };
     const push = (key: string, mark: Mark | null) => {
@@ -297,7 +324,8 @@ class Builder {
           pop("s");
           break;
         case "code_inline":
-          text(t.content, s.marks.code.create());
+          // inline code excludes every other mark: inside a link the text keeps the link
+          text(t.content, hasLink(marks) ? undefined : s.marks.code.create());
           break;
         case "link_open": {
           const href = t.attrGet("href") ?? "";
@@ -371,7 +399,7 @@ class Builder {
               push(key, s.marks.code.create());
               break;
             case "a":
-              push(key, a.href !== undefined && isAllowedHref(a.href) ? s.marks.link.create({ href: a.href }) : null);
+              push(key, a.href !== undefined && isAllowedHref(a.href) ? s.marks.link.create({ href: inlineHref(a.href) }) : null);
               break;
             case "span":
               if ("data-variable" in a) {
@@ -396,7 +424,56 @@ class Builder {
     }
     if (capture) run.push(s.nodes.variable.create({ name: capture.name }, null, marks));
     if (run.length || segs.length === 0) segs.push(run);
+    for (let i = 0; i < segs.length; i++) {
+      const sg = segs[i];
+      if (Array.isArray(sg) && edgeSpaceInDelims(sg)) segs[i] = this.spaceOutsideDelims(sg);
+    }
     return segs;
+  }
+
+  /** The run with white space at the edges of bold, italic and strike runs moved outside
+   *  them, as the writer places it: Markdown cannot close such a run after white space, so a
+   *  document keeps that space unmarked and what is written reads back the same. */
+  spaceOutsideDelims(run: PMNode[]): PMNode[] {
+    const out: PMNode[] = [];
+    const add = (text: string, marks: readonly Mark[]) => {
+      const last = out[out.length - 1];
+      if (last && last.isText && sameMarks(last.marks, marks)) out[out.length - 1] = this.textNode(last.text! + text, last.marks);
+      else out.push(this.textNode(text, this.sharedMarks(marks)));
+    };
+    const marksAt = (n: PMNode | undefined): readonly Mark[] | null =>
+      !n ? null : n.type === this.s.nodes.hardBreak ? Mark.none : n.marks;
+    for (let i = 0; i < run.length; i++) {
+      const c = run[i];
+      if (!c.isText || !c.marks.some(isDelim) || c.marks.some((m) => m.type === this.s.marks.code)) {
+        const last = out[out.length - 1];
+        if (c.isText && last && last.isText && sameMarks(last.marks, c.marks)) add(c.text!, c.marks);
+        else out.push(c);
+        continue;
+      }
+      const prev = marksAt(out[out.length - 1]);
+      const next = marksAt(run[i + 1]);
+      let starting = false;
+      let ending = false;
+      for (const m of c.marks) {
+        if (!isDelim(m)) continue;
+        if (!prev || !m.isInSet(prev)) starting = true;
+        if (!next || !m.isInSet(next)) ending = true;
+      }
+      let text = c.text!;
+      const lead = starting ? /^\s*/u.exec(text)![0].length : 0;
+      if (lead) {
+        add(text.slice(0, lead), keptDelims(c.marks, prev));
+        text = text.slice(lead);
+        if (!text) continue;
+      }
+      const trail = ending ? /\s*$/u.exec(text)![0].length : 0;
+      if (trail) {
+        if (trail < text.length) add(text.slice(0, text.length - trail), c.marks);
+        add(text.slice(text.length - trail), keptDelims(c.marks, next));
+      } else add(text, c.marks);
+    }
+    return out;
   }
 
   /** Text block(s) from inline segments: blocks are lifted out, the text around them split. */
@@ -426,6 +503,7 @@ class Builder {
   htmlBlock(html: string): PMNode[] {
     const trimmed = html.trim();
     if (trimmed === "<p></p>") return [this.s.nodes.paragraph.create()];
+    if (leftOpen(html)) return [this.literal(html)];
     if (typeof globalThis.DOMParser === "undefined") return [];
     const dom = new globalThis.DOMParser().parseFromString(`<!DOCTYPE html><html><body>${html}</body></html>`, "text/html");
     const body = dom.body;
@@ -433,29 +511,96 @@ class Builder {
     dropLayoutWhitespace(body);
     if (!body.firstChild) return [];
     const slice = this.htmlParser.parseSlice(body, { preserveWhitespace: true });
+    const nodes: PMNode[] = [];
+    slice.content.forEach((n) => nodes.push(...this.repair(n)));
+    return this.place(nodes);
+  }
+
+  /** Text kept as it stands, one line after another in a paragraph. */
+  literal(text: string): PMNode {
+    const s = this.s;
+    const nodes: PMNode[] = [];
+    text.replace(/\n+$/, "").split("\n").forEach((line, i) => {
+      if (i > 0) nodes.push(s.nodes.hardBreak.create());
+      if (line) nodes.push(s.text(line));
+    });
+    return s.nodes.paragraph.create(null, nodes);
+  }
+
+  /** Top-level blocks from nodes read out of HTML: runs of inline nodes become paragraphs, and
+   *  a node that cannot stand at the top (a stray row, cell or item) gives its content instead. */
+  place(nodes: readonly PMNode[]): PMNode[] {
     const out: PMNode[] = [];
     let inlineRun: PMNode[] = [];
     const flush = () => {
       if (inlineRun.length) out.push(this.make(this.s.nodes.paragraph, null, inlineRun));
       inlineRun = [];
     };
-    slice.content.forEach((n) => {
+    const visit = (n: PMNode) => {
       if (n.isInline) inlineRun.push(n);
-      else {
+      else if (this.s.nodes.doc.contentMatch.matchType(n.type)) {
         flush();
         out.push(n);
-      }
-    });
+      } else n.forEach(visit);
+    };
+    nodes.forEach(visit);
     flush();
     return out;
+  }
+
+  /** An inline leaf read from raw HTML as Markdown text gives it: a line break carries no
+   *  marks, and a link's address takes the form of a Markdown link's. */
+  leaf(node: PMNode): PMNode {
+    if (node.type === this.s.nodes.hardBreak) return node.marks.length ? node.type.create() : node;
+    if (!node.isText) return node;
+    const link = node.marks.find((m) => m.type === this.s.marks.link);
+    if (!link) return node;
+    const href = inlineHref(String(link.attrs.href ?? ""));
+    return href === link.attrs.href ? node : node.mark(this.s.marks.link.create({ ...link.attrs, href }).addToSet(node.marks));
+  }
+
+  /** A node read from raw HTML made valid. HTML that was cut off (a table or list whose rows
+   *  or items sit in other blocks) leaves nodes without their required content: a container
+   *  of blocks gets an empty paragraph, a table, row or list with no rows, cells or items is
+   *  left out, and content a node cannot hold is given to its parent instead. A line break at
+   *  the end of a text block shows nothing and is dropped, as in Markdown text. */
+  repair(node: PMNode): PMNode[] {
+    if (node.isLeaf) return [this.leaf(node)];
+    const content: PMNode[] = [];
+    node.forEach((c) => {
+      if (c.isLeaf) content.push(this.leaf(c));
+      else for (const r of this.repair(c)) content.push(r);
+    });
+    if (node.isTextblock && node.type !== this.s.nodes.codeBlock) {
+      while (content.length && content[content.length - 1].type === this.s.nodes.hardBreak) content.pop();
+    }
+    if (content.length === 0 && !node.isTextblock) {
+      const fill = node.type.contentMatch.defaultType;
+      if (!fill || !fill.isTextblock || node.type === this.s.nodes.tableRow) return [];
+    }
+    const frag = Fragment.fromArray(content);
+    if (node.type === this.s.nodes.bulletList || node.type === this.s.nodes.orderedList) {
+      // A list read from HTML gets the tightness it reads back with once written: a list shows
+      // loose only by the paragraphs of its items, and a tight one is written loose when an
+      // item's blocks cannot follow one another line by line.
+      const fits = writtenTight(node.type.create({ ...node.attrs, tight: true }, frag));
+      const tight = (node.attrs.tight && fits) || !content.some(holdsText);
+      if (tight !== node.attrs.tight) node = node.type.create({ ...node.attrs, tight }, node.content, node.marks);
+    }
+    if (node.type.validContent(frag)) return [content.length === node.childCount && frag.eq(node.content) ? node : node.copy(frag)];
+    const filled = node.type.createAndFill(node.attrs, frag, node.marks);
+    return filled ? [filled] : content;
   }
 
   // ---- blocks ------------------------------------------------------------------------
 
   build(tokens: Token[], opts: ParseOptions): PMNode {
     this.resetShared();
+    this.unchecked = false;
     try {
-      return this.blocks(tokens, opts);
+      const doc = this.blocks(tokens, opts);
+      if (this.unchecked) doc.check();
+      return doc;
     } finally {
       this.resetShared();
     }
@@ -589,7 +734,9 @@ class Builder {
       if (!last || last.type !== s.nodes.paragraph || last.childCount > 0) blocks.push(s.nodes.paragraph.create());
     }
     if (blocks.length === 0) blocks.push(s.nodes.paragraph.create());
-    return s.nodes.doc.create(null, fragment(blocks));
+    const content = fragment(blocks);
+    if (!s.nodes.doc.validContent(content)) this.unchecked = true;
+    return s.nodes.doc.create(null, content);
   }
 
   /** The top-level line model: every line is a paragraph, blank lines are empty paragraphs. */
@@ -697,6 +844,55 @@ function fragment(nodes: PMNode[]): Fragment {
   return Fragment.fromArray(nodes.length ? nodes.slice() : nodes);
 }
 
+/** Whether a list item holds a paragraph with content. */
+function holdsText(item: PMNode): boolean {
+  let found = false;
+  item.forEach((c) => {
+    if (c.type.name === "paragraph" && c.childCount > 0) found = true;
+  });
+  return found;
+}
+
+const DELIM_MARKS = new Set(["bold", "italic", "strike"]);
+
+function isDelim(m: Mark): boolean {
+  return DELIM_MARKS.has(m.type.name);
+}
+
+function hasLink(marks: readonly Mark[]): boolean {
+  return marks.some((m) => m.type.name === "link");
+}
+
+function sameMarks(a: readonly Mark[], b: readonly Mark[]): boolean {
+  return a === b || Mark.sameSet(a, b);
+}
+
+/** The marks without the bold, italic and strike marks the neighbour (its marks, or none at
+ *  the edge) does not carry. */
+function keptDelims(marks: readonly Mark[], neighbour: readonly Mark[] | null): Mark[] {
+  return marks.filter((m) => !isDelim(m) || (!!neighbour && m.isInSet(neighbour)));
+}
+
+/** Whether a text of the run carries bold, italic or strike and starts or ends with white
+ *  space (the cheap test before spaceOutsideDelims). */
+function edgeSpaceInDelims(run: PMNode[]): boolean {
+  for (let i = 0; i < run.length; i++) {
+    const n = run[i];
+    if (!n.isText || n.marks.length === 0) continue;
+    const t = n.text!;
+    if (!mayBeSpace(t.charCodeAt(0)) && !mayBeSpace(t.charCodeAt(t.length - 1))) continue;
+    if (EDGE_SPACE.test(t) && n.marks.some(isDelim)) return true;
+  }
+  return false;
+}
+
+const EDGE_SPACE = /^\s|\s$/u;
+
+/** Whether the UTF-16 unit may be (part of) white space. */
+function mayBeSpace(c: number): boolean {
+  return c > 127 || c === 32 || (c >= 9 && c <= 13);
+}
+
 const INDENT_RUN = /^(?:\u2003|\u00a0 {1,3}| \u200b \u200b \u200b \u200b)+/;
 const INDENT_UNIT = /\u2003|\u00a0 {1,3}| \u200b \u200b \u200b \u200b/g;
 const INNER_UNIT = /\u00a0 {1,3}| \u200b \u200b \u200b \u200b/;
@@ -728,6 +924,20 @@ function countUnits(run: string): number {
 
 function unescapeInfo(s: string): string {
   return s.replace(/\\([!-/:-@[-`{-~])/g, "$1");
+}
+
+/** A tag, comment or declaration that is still open at the end of the text. */
+const OPEN_AT_END = /<(?:\/?[A-Za-z][^>]*|!--(?:(?!-->)[\s\S])*|!\[CDATA\[(?:(?!\]\]>)[\s\S])*|![A-Za-z][^>]*|\?[^>]*)$/;
+const RAW_TEXT_OPEN = /^\s*<(script|style)(?=[\s>/]|$)/i;
+
+/** Whether a raw HTML block leaves markup open at its end: a tag never finished, a comment
+ *  never closed, a script or style element without its end tag. The page would show none of
+ *  what follows, and everything up to the end of the body can be in such a block, so it is
+ *  kept as text instead. */
+function leftOpen(html: string): boolean {
+  if (OPEN_AT_END.test(html)) return true;
+  const raw = RAW_TEXT_OPEN.exec(html);
+  return !!raw && !new RegExp(`</${raw[1]}\\s*>`, "i").test(html);
 }
 
 /** Fix-ups of HTML given as raw blocks: task-list classes, the newline before the end of a
@@ -797,10 +1007,25 @@ function builder(): Builder {
   return sharedBuilder;
 }
 
-/** Body text -> ProseMirror document. */
+/** Body text -> ProseMirror document. Any text gives a document: should the reading fail or
+ *  build something the schema does not allow, each line of the text becomes a paragraph of
+ *  plain text, so that nothing is lost. */
 export function parseBody(text: string, opts: ParseOptions = {}): PMNode {
-  const tokens = markdownIt().parse(text, {});
-  return builder().build(tokens, opts);
+  try {
+    return builder().build(markdownIt().parse(text, {}), opts);
+  } catch (err) {
+    console.error("A page body could not be read as Markdown; it is shown as plain text.", err);
+    return plainTextDoc(text, opts);
+  }
+}
+
+/** The text as a document of plain paragraphs, one per line. */
+export function plainTextDoc(text: string, opts: ParseOptions = {}): PMNode {
+  const s = builder().s;
+  const lines = text.replace(/\r\n?/g, "\n").replace(/\n+$/, "").split("\n");
+  const blocks = text ? lines.map((l) => s.nodes.paragraph.create(null, l ? s.text(l) : null)) : [];
+  if (opts.trailingParagraph !== false || blocks.length === 0) blocks.push(s.nodes.paragraph.create());
+  return s.nodes.doc.create(null, blocks);
 }
 
 /** Text inserted into an existing document (paste, insert-content): Markdown in inline mode.

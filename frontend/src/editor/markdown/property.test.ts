@@ -4,6 +4,7 @@ import { describe, expect, test } from "vitest";
 import type { JSONContent } from "@tiptap/core";
 import { bodyToDoc, docToBody } from "./index";
 import { canon } from "./test/build";
+import { madeUp } from "./test/structure";
 
 function rng(seed: number) {
   let s = seed >>> 0;
@@ -225,5 +226,16 @@ describe("generated documents", () => {
       if (again !== text) failures.push(`seed ${seed} (text changed)\n${text}\n---\n${again}`);
     }
     expect(failures.slice(0, Number(process.env.SHOW ?? 3)).join("\n\n=====\n\n")).toBe("");
+  }, 120_000);
+
+  test("markdown-it finds no table, list or heading in the written text that the document lacks", () => {
+    const failures: string[] = [];
+    for (let seed = 1; seed <= 400; seed++) {
+      const json = canon(new Gen(rng(seed)).doc());
+      const text = docToBody(json);
+      const extra = madeUp(json, text);
+      if (extra.length) failures.push(`seed ${seed}: ${extra.join("; ")}\n${text}`);
+    }
+    expect(failures.slice(0, 3).join("\n\n=====\n\n")).toBe("");
   }, 120_000);
 });

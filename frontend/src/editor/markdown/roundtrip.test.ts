@@ -1,9 +1,11 @@
-import { describe, expect, test } from "vitest";
+import { describe, expect, test, vi } from "vitest";
 import type { JSONContent } from "@tiptap/core";
 import { bodyToDoc, docToBody, docToPlainText, parseInline, parseInlineSlice } from "./index";
 import {
   br, canon, cell, chart, code, diagram, doc, h, hr, img, li, link, media, ol, p, pi, quote, row, shape, t, table, task, tasks, ul, v,
 } from "./test/build";
+import { madeUp } from "./test/structure";
+import { markdownIt } from "./parse";
 
 // Each case: a document, the text it is written as, and (by default) the same document read back.
 const cases: [string, JSONContent, string][] = [
@@ -208,3 +210,97 @@ describe("pasted text in inline mode", () => {
     expect(parseInline("\n\nx  ")).toEqual([canon(p(t("x"), t("  ")))]);
   });
 });
+
+describe("bodies written by other programs", () => {
+  // Each case: a body, the document it reads as; writing that document reads back the same.
+  const foreign: [string, string, JSONContent][] = [
+    ["a table whose rows are cut apart by blank lines keeps its text", "<table>\n\n<tr>\n\n<td>\nHi\n</td>\n\n</tr>\n\n</table>", doc(p(), p(t("Hi")), p())],
+    ["a tag never finished is kept as text", '<div id="x"\n*hi*', doc(p(t('<div id="x"')), p(t("*hi*")))],
+    ["a comment never closed keeps what follows it", "<!-- draft\n\n# Notes\n- a", doc(p(t("<!-- draft")), p(), p(t("# Notes")), p(t("- a")))],
+    ["a script without its end tag keeps what follows it", "<script>\nvar a;\n\n# Notes", doc(p(t("<script>")), p(t("var a;")), p(), p(t("# Notes")))],
+    ["a whole script is never part of a page", "<script>var a;</script>\n\nA", doc(p(t("A")))],
+    ["inline code inside a link keeps the link", "[a `b`](https://x.example) `c`", doc(p(t("a b", link("https://x.example")), t(" "), t("c", "code")))],
+    ["a line break at the end of HTML text shows nothing", "> <div>\n> foo<br>", doc(quote(p(br(), t("foo"))))],
+    ["white space at the edge of emphasis is read outside it", "*a `*`* <strong> b <em>c </em></strong>d",
+      doc(p(t("a", "italic"), t(" "), t("*", "code"), t("  "), t("b ", "bold"), t("c", "bold", "italic"), t(" d")))],
+    ["a character reference for a line end stays in its line", "a&#10;&#10;b", doc(p(t("a\n\nb")))],
+    ["an a element's address in the form of a Markdown link's", '<a href="`">x</a> <a href="a&amp;amp;b">y</a>', doc(p(t("x", link("%60")), t(" "), t("y", link("a&amp;b"))))],
+    ["a list item starting with a rule or heading stays in a tight list", "- Foo\n- * * *\n- # Bar\n  baz",
+      doc(ul(true, li(p(t("Foo"))), li(p(), hr()), li(p(), h(1, t("Bar")), p(t("baz")))))],
+    ["a quote and a code fence in a tight list item", "- a\n  > b\n  ```\n  c\n  ```\n- d", doc(ul(true, li(p(t("a")), quote(p(t("b"))), code("c")), li(p(t("d")))))],
+  ];
+  test.each(foreign)("%s", (_name, text, json) => {
+    const read = bodyToDoc(text);
+    expect(read).toEqual(canon(json));
+    const written = docToBody(read);
+    expect(bodyToDoc(written)).toEqual(read);
+    expect(docToBody(bodyToDoc(written))).toBe(written);
+  });
+
+  test("should reading fail, each line of the text is kept as a paragraph", () => {
+    const parse = vi.spyOn(markdownIt(), "parse").mockImplementation(() => {
+      throw new Error("broken");
+    });
+    const error = vi.spyOn(console, "error").mockImplementation(() => {});
+    try {
+      expect(bodyToDoc("a *b*\n\n# c\n")).toEqual(canon(doc(p(t("a *b*")), p(), p(t("# c")))));
+      expect(error).toHaveBeenCalledOnce();
+    } finally {
+      parse.mockRestore();
+      error.mockRestore();
+    }
+  });
+
+  test("links keep their address when Markdown would change it", () => {
+    // [address, the address read back]: Markdown percent-encodes what an address may not hold
+    // as it stands (the same address); anything else it would change is kept in an a element
+    const hrefs: [string, string][] = [
+      ["https://a.example/p?q=1&r=(2)#s", "https://a.example/p?q=1&r=(2)#s"],
+      ["notes/my page.md", "notes/my%20page.md"],
+      ["x`y", "x%60y"],
+      ["a&amp;b", "a&amp;b"],
+      ["100%", "100%"],
+      ["http://bücher.example/ä", "http://bücher.example/ä"],
+    ];
+    for (const [href, back] of hrefs) {
+      const json = doc(p(t("x", link(href)), t(" "), t(href, link(href))));
+      const text = docToBody(json);
+      expect(bodyToDoc(text), text).toEqual(canon(doc(p(t("x", link(back)), t(" "), t(href, link(back))))));
+    }
+  });
+
+  test("a code block ending in a line end keeps it in an HTML table", () => {
+    const json = doc(table(row(cell(false, code("a\n")), cell(false, code("")))));
+    expect(docToBody(json)).toContain("<pre><code>a&#10;&#10;</code></pre>");
+    expect(bodyToDoc(docToBody(json))).toEqual(canon(json));
+  });
+
+  test("inline code holding a line end is written as a code element", () => {
+    const json = doc(p(t("a\nb*", "code")));
+    expect(docToBody(json)).toBe("<code>a&#10;b\\*</code>");
+    expect(bodyToDoc(docToBody(json))).toEqual(canon(json));
+  });
+});
+
+describe("lines that would start a block", () => {
+  // pairs of lines: the second, after the first, would make a table, list or heading
+  const pairs: [string, string][] = [
+    ["| a", ":--"], ["| a |", ":-: |"], ["a | b", ":--|--:"], ["| a | b |", "|:--|--|"], ["a|b", "--|--"],
+    ["x", ":--"], ["x", "- y"], ["x", "+ y"], ["x", "1. y"], ["x", "1) y"], ["x", "# y"], ["x", "==="], ["x", "---"], ["x", "  ---"],
+  ];
+  const places: [string, (a: JSONContent[], b: JSONContent[]) => JSONContent][] = [
+    ["lines", (a, b) => doc(p(...a), p(...b))],
+    ["lines of a list item", (a, b) => doc(ul(true, li(p(...a, br(), ...b))))],
+    ["lines of a quote", (a, b) => doc(quote(p(...a, br(), ...b)))],
+    ["lines whose end is marked", (a, b) => doc(p(...a), p(t(b[0].text!.slice(0, -1)), t(b[0].text!.slice(-1), "bold")))],
+  ];
+  test.each(places)("as %s they are written so that markdown-it finds nothing more and they read back", (_name, make) => {
+    for (const [first, second] of pairs) {
+      const json = make([t(first)], [t(second)]);
+      const text = docToBody(json);
+      expect(madeUp(json, text), text).toEqual([]);
+      expect(bodyToDoc(text), text).toEqual(canon(json));
+    }
+  });
+});
+

@@ -4,13 +4,14 @@
 import { DOMSerializer, type Mark, type Node as PMNode, type Schema } from "@tiptap/pm/model";
 import { bodySchema, imageTitle } from "./schema";
 import { writeDiagram } from "./records";
+import { markdownIt, sameAddress } from "./parse";
+import { isSimpleTable, writtenTight } from "./layout";
 
 export interface WriteOptions {
   /** Plain text for the clipboard instead of Markdown. */
   plain?: boolean;
 }
 
-const LIST_TYPES = new Set(["bulletList", "orderedList", "taskList"]);
 const DELIMS: Record<string, { md: string; open: string; close: string }> = {
   bold: { md: "**", open: "<strong>", close: "</strong>" },
   italic: { md: "*", open: "<em>", close: "</em>" },
@@ -34,6 +35,9 @@ const ESCAPED: (string | undefined)[] = [];
 for (const c of "`*\\~[]") ESCAPED[c.charCodeAt(0)] = "\\" + c;
 ESCAPED[60] = "&lt;";
 ESCAPED[62] = "&gt;";
+// a line end inside a text (read from "&#10;") would end the line or the block
+ESCAPED[10] = "&#10;";
+ESCAPED[13] = "&#13;";
 
 function isAlnum(c: number): boolean {
   return (c >= 48 && c <= 57) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122);
@@ -122,6 +126,20 @@ function codeSpan(text: string): string {
   const pad = longest > 0 || (text.length > 1 && text.startsWith(" ") && text.endsWith(" ") && text.trim() !== "");
   return pad ? `${fence} ${text} ${fence}` : fence + text + fence;
 }
+
+const LINE_END = /[\r\n]/;
+
+/** Inline code: a code span, or, when the text holds a line end (which a code span would read
+ *  as a space), a code element around the escaped text. */
+function codeText(text: string, cell: boolean): string {
+  if (LINE_END.test(text)) return "<code>" + escapeText(text, cell) + "</code>";
+  return codeSpan(cell ? escapePipes(text) : text);
+}
+
+/** Addresses that Markdown reads back unchanged without asking the reader: a scheme of its
+ *  own (or none) and nothing but letters, digits and the punctuation an address keeps. */
+const SAFE_HREF = /^(?:(?:https?|quillnest|mailto):[A-Za-z0-9\-._~:/?#@!$'()*+,;=]*|[A-Za-z0-9\-._~/?#@!$'()*+,;=]*)$/;
+const ENTITY_LIKE = /&(?:#[xX]?[0-9a-fA-F]+|[A-Za-z][A-Za-z0-9]*);/;
 
 const NEEDS_ANGLE = /[\s<>]/;
 const ANGLE_SPECIAL = /[<>\\]/g;
@@ -233,6 +251,7 @@ interface Open {
   delim: Delim | undefined;
   auto: boolean;
   plainText: boolean;
+  html: boolean; // a link written as an a element
 }
 
 interface InlineCtx {
@@ -245,10 +264,25 @@ class Writer {
   private readonly schema: Schema;
   private domSerializer: DOMSerializer | null = null;
   private readonly runMemo = new WeakMap<readonly PMNode[], { index: number; run: number; prevRun: number }>();
+  private readonly hrefKept = new Map<string, boolean>();
 
   constructor(schema: Schema, opts: WriteOptions) {
     this.schema = schema;
     this.plain = !!opts.plain;
+  }
+
+  /** Whether a link written in Markdown form reads back with the same address: the reader
+   *  decodes character references in it, percent-encodes what an address may not hold as it
+   *  stands (the same address still) and refuses some schemes. */
+  keepsHref(href: string): boolean {
+    if (SAFE_HREF.test(href)) return true;
+    let kept = this.hrefKept.get(href);
+    if (kept === undefined) {
+      const md = markdownIt();
+      kept = !ENTITY_LIKE.test(href) && md.validateLink(href) && sameAddress(md.normalizeLink(href), href);
+      this.hrefKept.set(href, kept);
+    }
+    return kept;
   }
 
   // ---- blocks -------------------------------------------------------------------------
@@ -294,7 +328,7 @@ class Writer {
   }
 
   /** Blocks inside a container, separated by blank lines (or by single newlines when tight). */
-  blocks(nodes: readonly PMNode[], tight = false): string {
+  blocks(nodes: readonly PMNode[], tight = false, container: "item" | "task" | "other" = "other"): string {
     if (nodes.length === 1) {
       // a single block (most list items): written as it is, an empty paragraph as nothing
       const only = nodes[0];
@@ -307,11 +341,12 @@ class Writer {
       if (i > 0) out.push(tight || joinNext ? "\n" : "\n\n");
       joinNext = false;
       if (n.type.name === "paragraph" && n.childCount === 0) {
-        // An empty paragraph is kept as HTML, except when it is alone or opens a container
-        // (a list item), where the content may start on the line after the marker.
+        // An empty paragraph is kept as HTML, except when it is alone or opens a list item,
+        // where the content may start on the line after the marker. After a task marker the
+        // line holds text that the next line would continue, so a blank line follows it.
         const next = nodes[i + 1];
         if (this.plain || (i === 0 && !next)) out.push("");
-        else if (i === 0 && next.type.name !== "paragraph") joinNext = true;
+        else if (i === 0 && container !== "other" && next.type.name !== "paragraph") joinNext = container === "item";
         else out.push("<p></p>");
         continue;
       }
@@ -406,7 +441,7 @@ class Writer {
     // consecutive lists of the same kind alternate their markers so they stay apart
     const run = this.listRun(siblings, index);
     const items = children(n);
-    const tight = type !== "taskList" && !!n.attrs.tight && items.every(canBeTight);
+    const tight = writtenTight(n);
     const start = type === "orderedList" ? Math.max(0, Math.floor(Number(n.attrs.start ?? 1))) : 1;
     const width = type === "orderedList" ? String(start + items.length - 1).length : 0;
     const bullet = run % 2 === 1 ? "* " : "- ";
@@ -419,7 +454,9 @@ class Writer {
       if (type === "orderedList") marker = String(start + i).padStart(width, " ") + delim;
       else if (type === "taskList") marker = bullet + (item.attrs.checked ? "[x] " : "[ ] ");
       else marker = bullet;
-      const body = this.blocks(children(item), tight);
+      // after a task marker the item's first line holds text, which the next line would
+      // continue: the blocks of a task item whose first paragraph is empty stay apart
+      const body = this.blocks(children(item), tight, type === "taskList" ? "task" : "item");
       const nl = body.indexOf("\n");
       const first = marker + (nl < 0 ? body : body.slice(0, nl));
       const end = first.charCodeAt(first.length - 1);
@@ -433,8 +470,10 @@ class Writer {
     return out.join("\n");
   }
 
+
+
   table(n: PMNode): string {
-    if (!this.isSimpleTable(n)) return this.htmlForm(n);
+    if (!isSimpleTable(n)) return this.htmlForm(n);
     const rows = children(n);
     const out: string[] = [];
     for (let r = 0; r < rows.length; r++) {
@@ -450,29 +489,16 @@ class Writer {
     return out.join("\n");
   }
 
-  isSimpleTable(n: PMNode): boolean {
-    const rows = children(n);
-    if (rows.length === 0) return false;
-    const cols = rows[0].childCount;
-    if (cols === 0) return false;
-    for (let r = 0; r < rows.length; r++) {
-      const cells = children(rows[r]);
-      if (cells.length !== cols) return false;
-      for (let c = 0; c < cells.length; c++) {
-        const cell = cells[c];
-        if ((cell.type.name === "tableHeader") !== (r === 0)) return false;
-        if ((cell.attrs.colspan ?? 1) !== 1 || (cell.attrs.rowspan ?? 1) !== 1) return false;
-        if (cell.childCount !== 1 || cell.firstChild!.type.name !== "paragraph") return false;
-      }
-    }
-    return true;
-  }
+
 
   /** The HTML the editor renders for a node; as a block, the element's tags on lines of their
    *  own around its inner HTML so it reads back as one HTML block. */
   htmlForm(n: PMNode): string {
     if (!this.domSerializer) this.domSerializer = DOMSerializer.fromSchema(this.schema);
     const el = this.domSerializer.serializeNode(n, { document: globalThis.document }) as HTMLElement;
+    // the reader drops the line end before the end of a code element (where a rendered code
+    // block has one), so each code element is given one
+    for (const code of Array.from(el.querySelectorAll("pre > code"))) code.appendChild(el.ownerDocument.createTextNode("\n"));
     const fix = (s: string) => s.replace(/\r?\n/g, "&#10;");
     if (n.isInline) return fix(el.outerHTML);
     const inner = fix(el.innerHTML);
@@ -509,7 +535,7 @@ class Writer {
     if (block.childCount === 1 && !this.plain) {
       // the common case: one piece of unmarked text
       const only = block.firstChild!;
-      if (only.isText && only.marks.length === 0 && !only.text!.includes("\n")) {
+      if (only.isText && only.marks.length === 0) {
         const text = escapeText(only.text!, cell);
         return encodeEdges(cell ? text : escapeLineStart(text));
       }
@@ -587,7 +613,7 @@ class Writer {
       } else {
         const text = items.text[i];
         if (this.na && active[this.na - 1].auto) this.put(cell ? escapePipes(text) : text);
-        else if (hasCode) this.put(plain ? text : codeSpan(cell ? escapePipes(text) : text));
+        else if (hasCode) this.put(plain ? text : codeText(text, cell));
         else this.put(plain ? text : escapeText(text, cell));
       }
     }
@@ -648,7 +674,7 @@ class Writer {
       for (let f = 0; f < nf && !link; f++) if (fresh[f].type.name === "link") link = fresh[f];
       if (link && items.runLength(i, link) === 1) {
         const href = String(link.attrs.href ?? "");
-        if (items.text[i] === href && AUTOLINK_TARGET.test(href) && SCHEME_START.test(href)) autoLink = link;
+        if (items.text[i] === href && AUTOLINK_TARGET.test(href) && SCHEME_START.test(href) && this.keepsHref(href)) autoLink = link;
       }
     }
     if (nf > 1) {
@@ -682,6 +708,7 @@ class Writer {
     } else if (name === "link") {
       const href = String(entry.mark.attrs.href ?? "");
       if (entry.auto) this.put(">");
+      else if (entry.html) this.put("</a>");
       else if (this.plain) this.put(entry.plainText ? "" : "](" + href + ")");
       else {
         // inside a pipe-table cell every "|" is escaped, or it would end the cell
@@ -704,7 +731,8 @@ class Writer {
       entry.delim = undefined;
       entry.auto = false;
       entry.plainText = false;
-    } else entry = { mark, delim: undefined, auto: false, plainText: false };
+      entry.html = false;
+    } else entry = { mark, delim: undefined, auto: false, plainText: false, html: false };
     this.active[this.na++] = entry;
     if (DELIMS[name]) {
       let delim = this.delims[this.nd];
@@ -725,6 +753,12 @@ class Writer {
       } else if (auto) {
         entry.auto = true;
         this.put("<");
+      } else if (!this.keepsHref(href)) {
+        // an address Markdown would change (percent-encode, decode or refuse) keeps its form
+        // in an a element
+        entry.html = true;
+        const attr = htmlEscape(href);
+        this.put(`<a href="${this.cell ? attr.replace(PIPE, "&#124;") : attr}">`);
       } else {
         // "!" right before "[" would turn the link into an image
         const parts = this.parts;
@@ -915,33 +949,6 @@ function blankCell(para: PMNode): boolean {
     if (c.isText) {
       if (NON_BLANK.test(c.text!)) return false;
     } else if (c.type.name !== "hardBreak") return false;
-  }
-  return true;
-}
-
-/** A list item can sit in a tight list when its blocks can follow one another without a blank
- *  line: paragraphs only after pictures or code fences (never two in a row), pictures and code
- *  fences anywhere, and at the end one list or quote. */
-function canBeTight(item: PMNode): boolean {
-  if (item.type.name !== "listItem") return false;
-  const blocks = children(item);
-  if (blocks.length === 0 || blocks[0].type.name !== "paragraph") return false;
-  const last = blocks.length - 1;
-  for (let i = 1; i <= last; i++) {
-    const c = blocks[i];
-    const name = c.type.name;
-    if (name === "image" || name === "codeBlock" || name === "diagram") continue;
-    if (name === "paragraph") {
-      const after = blocks[i - 1].type.name;
-      if (after !== "image" && after !== "codeBlock" && after !== "diagram") return false;
-      continue;
-    }
-    if (i !== last) return false;
-    if (name === "blockquote") continue;
-    if (!LIST_TYPES.has(name) || name === "taskList") return false;
-    const firstPara = c.firstChild?.firstChild;
-    if (!firstPara || firstPara.type.name !== "paragraph" || firstPara.childCount === 0) return false;
-    if (name === "orderedList" && Number(c.attrs.start ?? 1) !== 1) return false;
   }
   return true;
 }

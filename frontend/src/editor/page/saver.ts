@@ -42,6 +42,7 @@ export class PageSaver {
   private deleting = false;
   private listeners = new Set<() => void>();
   private snap: SaverSnapshot;
+  private cursorSource: (() => number | null) | null = null;
 
   constructor(
     initial: PageState,
@@ -121,8 +122,19 @@ export class PageSaver {
     this.state.cursor = cursor;
   }
 
+  /** Where the selection is read from when a save or a view state is sent. */
+  readCursorFrom(source: (() => number | null) | null): void {
+    this.cursorSource = source;
+  }
+
+  private takeCursor(): void {
+    const cursor = this.cursorSource?.();
+    if (typeof cursor === "number" && cursor >= 0) this.state.cursor = cursor;
+  }
+
   /** Sends the view state with the current cursor (when leaving a saved page). */
   sendViewState(): void {
+    this.takeCursor();
     const s = this.state;
     if (!s.id) return;
     this.host.setViewState(s.id, s.wrap, s.preview, s.sidebar, s.cursor).catch(() => {});
@@ -153,6 +165,7 @@ export class PageSaver {
 
   private async send(options: { keepalive?: boolean }): Promise<SaveOutcome> {
     this.cancelTimer();
+    this.takeCursor();
     const sent = { ...this.state, tags: [...this.state.tags] };
     const signature = changeSignature(sent);
     this.status = "saving";
@@ -202,6 +215,7 @@ export class PageSaver {
       return;
     }
     this.cancelTimer();
+    this.takeCursor();
     this.host.saveNote(noteInput(this.state), { keepalive: true }).catch(() => {});
   }
 

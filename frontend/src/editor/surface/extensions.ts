@@ -8,25 +8,47 @@ import { bodyExtensions } from "../markdown";
 import { lowlight } from "./lowlight";
 import { WritingRules } from "./writingRules";
 import { Find } from "./find";
+import { createShortcuts } from "./shortcuts";
+import { createLinkOpening } from "./links";
+import { createPaste } from "./paste";
+import { createTriggers } from "./triggers";
+import { VariableRename } from "./variables";
+import { viewedNodes } from "./nodeViews";
+import { defaultContext, type ContextRef } from "./context";
+import { tableExtensions, tableNodeViews } from "../../tables/surface";
 
 export const PLACEHOLDER = "Start writing — press / for blocks";
 
-export interface SurfaceExtensionOptions {
-  /** Behaviour added between the schema and the placeholder (writing rules, menus, find…). */
-  behaviour?: AnyExtension[];
+export interface SurfaceHooks {
+  ctx: ContextRef;
+  openFind: (replace: boolean) => void;
+  editLink: () => void;
+  /** Keys for an open caret menu; true when used. */
+  menuKey: (event: KeyboardEvent) => boolean;
 }
 
-export function surfaceExtensions(options: SurfaceExtensionOptions = {}): AnyExtension[] {
+export function defaultHooks(): SurfaceHooks {
+  return { ctx: { current: defaultContext() }, openFind: () => {}, editLink: () => {}, menuKey: () => false };
+}
+
+export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExtension[] {
   return [
     ...bodyExtensions({
       replace: [
         CodeBlockLowlight.configure({ lowlight, defaultLanguage: null, enableTabIndentation: false }),
         Table.configure({ resizable: true, cellMinWidth: 60 }),
+        ...viewedNodes(hooks.ctx),
+        ...tableNodeViews(),
       ],
     }),
     WritingRules,
-    ...(options.behaviour ?? []),
+    ...tableExtensions(),
+    createShortcuts({ openFind: (r) => hooks.openFind(r), editLink: () => hooks.editLink() }),
+    createLinkOpening(hooks.ctx),
     Placeholder.configure({ placeholder: PLACEHOLDER }),
+    createTriggers({ slashEnabled: () => hooks.ctx.current.slashMenu, onKey: (e) => hooks.menuKey(e) }),
+    VariableRename,
     Find,
+    createPaste(hooks.ctx),
   ];
 }

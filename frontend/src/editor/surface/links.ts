@@ -1,7 +1,8 @@
 // Opening links: a plain click when read-only, Ctrl/Cmd+click when editable, or a middle click.
 // Page links open through the page editor; everything else only through the host's
 // open_external rule. The browser never follows a link in the page by itself.
-import { Extension } from "@tiptap/core";
+import { Extension, type Editor } from "@tiptap/core";
+import { askText } from "../../shell/dialogs";
 import { Plugin, PluginKey } from "@tiptap/pm/state";
 import type { ContextRef } from "./context";
 import { isAllowedHref } from "../markdown/schema";
@@ -78,4 +79,25 @@ export function createLinkOpening(ctx: ContextRef) {
       ];
     },
   });
+}
+
+/** Ctrl+K: asks for the link's address; an empty answer removes the link over the linked run. */
+export async function promptLink(editor: Editor): Promise<void> {
+  const current = editor.getAttributes("link").href as string | undefined;
+  const editing = typeof current === "string" && current !== "";
+  const answer = await askText({
+    title: editing ? "Edit link" : "Insert link",
+    message: editing ? "Leave the URL empty to remove the link." : undefined,
+    label: "Link URL",
+    placeholder: "https://example.com",
+    initial: editing ? current : "https://",
+    selectText: true,
+    confirmLabel: editing ? "Save" : "Insert",
+  });
+  if (answer === null || editor.isDestroyed) return;
+  const href = answer.trim();
+  const chain = editor.chain().focus().extendMarkRange("link");
+  if (!href) chain.unsetLink().run();
+  else if (editor.state.selection.empty && !editing) chain.insertContent({ type: "text", text: href, marks: [{ type: "link", attrs: { href } }] }).run();
+  else chain.setLink({ href }).run();
 }

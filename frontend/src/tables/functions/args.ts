@@ -1,7 +1,7 @@
 // Conversions of function arguments and operands.
 import { readNumber, textToNumber } from "../numbers";
 import { Range, type Arg } from "../range";
-import { DIV0, VALUE, displayText, isError, type Value } from "../values";
+import { DIV0, VALUE, displayText, isError, type FormulaError, type Value } from "../values";
 
 export type Fn = (args: Arg[]) => Arg;
 
@@ -52,22 +52,35 @@ export function rangeNumber(v: Value): number | null {
 
 /** The numbers of the arguments: the numbers and numeric texts of ranges (error values in
  *  them raised), and each other argument converted to a number. */
-export function numbers(args: Arg[]): number[] {
+export function numbers(args: Arg[]): readonly number[] {
+  if (args.length === 1 && args[0] instanceof Range) {
+    const got = args[0].derived("n", () => rangeNumbers(args[0] as Range));
+    if (isError(got)) throw got;
+    return got;
+  }
   const out: number[] = [];
   for (const a of args) {
     if (a instanceof Range) {
-      for (const v of a.values()) {
-        if (isError(v)) throw v;
-        const n = rangeNumber(v);
-        if (n !== null) out.push(n);
-      }
+      const got = a.derived("n", () => rangeNumbers(a));
+      if (isError(got)) throw got;
+      for (const n of got) out.push(n);
     } else out.push(toNumber(a));
   }
   return out;
 }
 
+function rangeNumbers(a: Range): number[] | FormulaError {
+  const out: number[] = [];
+  for (const v of a.values()) {
+    if (isError(v)) return v;
+    const n = rangeNumber(v);
+    if (n !== null) out.push(n);
+  }
+  return out;
+}
+
 /** Every value of the arguments, ranges flattened. */
-export function flatValues(args: Arg[]): Value[] {
+export function flatValues(args: Arg[]): readonly Value[] {
   const out: Value[] = [];
   for (const a of args) {
     if (a instanceof Range) out.push(...a.values());
@@ -82,7 +95,7 @@ export function arity(args: Arg[], min: number, max = min): void {
 }
 
 /** The argument as a range (a single value becomes a one-cell list). */
-export function asList(arg: Arg): Value[] {
+export function asList(arg: Arg): readonly Value[] {
   return arg instanceof Range ? arg.values() : [arg];
 }
 

@@ -9,7 +9,7 @@ function range(arg: Arg): Range {
 }
 
 /** The index of the key: exact, or the last key comparing ≤ the value before one compares greater. */
-function find(keys: Value[], value: number | string | boolean, exact: boolean): number {
+function find(keys: readonly Value[], value: number | string | boolean, exact: boolean): number {
   let found = -1;
   for (let i = 0; i < keys.length; i++) {
     const k = keys[i];
@@ -25,6 +25,22 @@ function find(keys: Value[], value: number | string | boolean, exact: boolean): 
   return found;
 }
 
+/** A key under which equal values (by the comparison order) meet. */
+function equalityKey(v: number | string | boolean): string {
+  return typeof v === "string" ? "s" + v.toLowerCase() : typeof v === "number" ? "n" + v : "b" + v;
+}
+
+/** The first index of each distinct key, skipping error values. */
+function keyIndex(keys: readonly Value[]): Map<string, number> {
+  const map = new Map<string, number>();
+  keys.forEach((k, i) => {
+    if (isError(k)) return;
+    const key = equalityKey(k);
+    if (!map.has(key)) map.set(key, i);
+  });
+  return map;
+}
+
 function lookup(args: Arg[], vertical: boolean): Value {
   arity(args, 3, 4);
   const value = plain(args[0]);
@@ -32,10 +48,13 @@ function lookup(args: Arg[], vertical: boolean): Value {
   const index = Math.trunc(toNumber(args[2]));
   const exact = args.length > 3 && !toBool(args[3]);
   if (index < 1) throw VALUE;
-  const n = vertical ? table.rows : table.cols;
-  const keys: Value[] = [];
-  for (let i = 0; i < n; i++) keys.push(vertical ? table.at(i, 0) : table.at(0, i));
-  const at = find(keys, value, exact);
+  const keys = table.derived(vertical ? "vk" : "hk", () => {
+    const n = vertical ? table.rows : table.cols;
+    const out: Value[] = [];
+    for (let i = 0; i < n; i++) out.push(vertical ? table.at(i, 0) : table.at(0, i));
+    return out;
+  });
+  const at = exact ? (table.derived(vertical ? "vx" : "hx", () => keyIndex(keys)).get(equalityKey(value)) ?? -1) : find(keys, value, false);
   if (at < 0) throw NA;
   if (index > (vertical ? table.cols : table.rows)) return "";
   return vertical ? table.at(at, index - 1) : table.at(index - 1, at);

@@ -28,7 +28,7 @@ const rounding = (mode: Mode): Fn => (args) => {
 };
 
 function sorted(args: Arg[]): number[] {
-  return numbers(args).sort((a, b) => a - b);
+  return [...numbers(args)].sort((a, b) => a - b);
 }
 
 function variance(args: Arg[]): number {

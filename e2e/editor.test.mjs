@@ -1,0 +1,247 @@
+// The page editor in Chromium against the host's browser mode, with the note files on disk as
+// the truth: auto-save and explicit saves, the unsaved-changes dialog, new pages without a
+// title, the quick switcher, preview, a notebook's page order, exports, and a host that dies
+// during a save.
+import { describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import { invoke, missingPrerequisite, openApp, pageInput, saveNote, screenshotDir, startHost } from "./support/harness.mjs";
+
+const missing = await missingPrerequisite();
+if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
+
+const notesDir = (home) => join(home, "Documents/Quillnest/notes");
+const noteFile = (home, id) => readFileSync(join(notesDir(home), `${id}.md`), "utf8");
+const noteFiles = (home) => (existsSync(notesDir(home)) ? readdirSync(notesDir(home)).filter((f) => f.endsWith(".md")) : []);
+
+async function until(check, what, ms = 6000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+async function openCard(page, title) {
+  await page.locator('[data-testid="note-card"]', { hasText: title }).first().click();
+  await page.locator(".ProseMirror").waitFor();
+}
+
+/** Puts the caret at the end of the body and types. */
+async function typeAtEnd(page, text) {
+  await page.locator(".ProseMirror").locator("p", { hasText: /\S/ }).last().click();
+  await page.keyboard.press("End");
+  await page.keyboard.type(text);
+}
+
+const home = (page) => page.waitForSelector('[data-testid="note-card"], [data-testid="empty-text"]');
+const setAutoSave = (page, on) => page.evaluate((on) => localStorage.setItem("quillnests:autoSave", on ? "on" : "off"), on);
+
+describe("Page editor", () => {
+  it("saves typing 800 ms after the last key, and Ctrl+S saves at once with a badge", async () => {
+    let plan;
+    const app = await openApp(async (env) => (plan = await saveNote(env, pageInput("Plan", { body: "First line" }))));
+    try {
+      const { page } = app;
+      await home(page);
+      await openCard(page, "Plan");
+      await typeAtEnd(page, " and more words");
+      assert.equal(await page.getByTestId("save-status").innerText(), "Unsaved changes");
+      await until(() => noteFile(app.home, plan.id).includes("First line and more words"), "the auto-save");
+      await until(async () => (await page.getByTestId("save-status").innerText()).startsWith("Saved · "), "the saved status");
+
+      await typeAtEnd(page, "!");
+      await page.keyboard.press("Control+s");
+      await page.getByTestId("changes-saved").waitFor();
+      assert.ok(noteFile(app.home, plan.id).includes("more words!"));
+      await page.screenshot({ path: join(screenshotDir(), "editor-light.png") });
+      await page.keyboard.press("Escape");
+      await home(page);
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("never saves a new page without a title and asks before leaving it", async () => {
+    const app = await openApp();
+    try {
+      const { page } = app;
+      await home(page);
+      await page.keyboard.press("Control+n");
+      await page.getByTestId("large-header").waitFor();
+      await page.keyboard.press("Shift+Enter");
+      await page.keyboard.type("words without a title");
+      await page.waitForTimeout(1500);
+      assert.deepEqual(noteFiles(app.home), []);
+
+      await page.keyboard.press("Escape");
+      const dialog = page.getByTestId("unsaved-dialog");
+      await dialog.waitFor();
+      assert.match(await dialog.innerText(), /Add a title before you can save\./);
+      assert.equal(await dialog.getByRole("button", { name: "Save changes" }).isDisabled(), true);
+      await page.keyboard.press("Escape");
+      await dialog.waitFor({ state: "detached" });
+      assert.match(await page.locator(".ProseMirror").innerText(), /words without a title/);
+
+      // A title typed with # and $ is stored without them; auto-save then writes the page.
+      await page.getByTestId("page-title").fill("Fresh #idea $now");
+      await until(() => noteFiles(app.home).length === 1, "the first save");
+      const text = readFileSync(join(notesDir(app.home), noteFiles(app.home)[0]), "utf8");
+      assert.match(text, /title: "?Fresh idea now"?/);
+      assert.match(text, /words without a title/);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("offers three ways out of unsaved changes: keep editing, discard, save", async () => {
+    let plan;
+    const app = await openApp(async (env) => (plan = await saveNote(env, pageInput("Plan", { body: "Kept" }))));
+    try {
+      const { page } = app;
+      await setAutoSave(page, false);
+      await page.reload();
+      await home(page);
+      const before = noteFile(app.home, plan.id);
+
+      await openCard(page, "Plan");
+      await typeAtEnd(page, " discarded");
+      await page.keyboard.press("Escape");
+      const dialog = page.getByTestId("unsaved-dialog");
+      await dialog.waitFor();
+      await page.screenshot({ path: join(screenshotDir(), "editor-unsaved-dialog.png") });
+      await dialog.getByRole("button", { name: "Discard changes" }).click();
+      await home(page);
+      assert.equal(noteFile(app.home, plan.id), before);
+
+      await openCard(page, "Plan");
+      await typeAtEnd(page, " saved");
+      await page.getByRole("button", { name: "Back to Home" }).click();
+      await dialog.waitFor();
+      await page.keyboard.press("Control+s");
+      await home(page);
+      assert.match(noteFile(app.home, plan.id), /Kept saved/);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("Ctrl+O finds a page by the letters of its name and opens it; Ctrl+P previews and the view state is kept", async () => {
+    let target;
+    const app = await openApp(async (env) => {
+      await saveNote(env, pageInput("Alpha"));
+      target = await saveNote(env, pageInput("Weekly review", { body: "Read me" }));
+    });
+    try {
+      const { page } = app;
+      await home(page);
+      await openCard(page, "Alpha");
+      await page.keyboard.press("Control+o");
+      const switcher = page.getByTestId("quick-switcher");
+      await switcher.waitFor();
+      await page.keyboard.type("wkrv");
+      await until(async () => (await switcher.getByTestId("switcher-row").allInnerTexts()).length === 1, "one row");
+      await page.keyboard.press("Enter");
+      await until(async () => (await page.getByTestId("editor-panel").getAttribute("data-note-id")) === target.id, "the page to open");
+
+      await page.locator(".ProseMirror").waitFor();
+      await page.keyboard.press("Control+p");
+      await until(async () => (await page.locator(".ProseMirror").getAttribute("contenteditable")) === "false", "preview");
+      assert.equal(await page.getByTestId("preview-toggle").innerText(), "Edit");
+      await until(() => /preview: true/.test(noteFile(app.home, target.id)), "the view state");
+      assert.match(noteFile(app.home, target.id), /Read me/);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("reorders a notebook's pages by drag and keeps the order", async () => {
+    let notebook;
+    const app = await openApp(async (env) => {
+      notebook = await saveNote(env, { ...pageInput("Course"), kind: "folder" });
+      for (const t of ["One", "Two", "Three"]) await saveNote(env, pageInput(t, { folder: notebook.id }));
+    });
+    try {
+      const { page } = app;
+      await home(page);
+      await page.locator('[data-testid="note-card"]', { hasText: "Course" }).click();
+      const rows = page.getByTestId("notebook-page-title");
+      await until(async () => (await rows.count()) === 3, "the page list");
+      assert.deepEqual(await rows.allInnerTexts(), ["One", "Two", "Three"]);
+      await rows.nth(2).dragTo(rows.nth(0), { targetPosition: { x: 10, y: 2 } });
+      await until(async () => (await rows.allInnerTexts()).join() === "Three,One,Two", "the new order");
+      const stored = await until(async () => {
+        const pages = await invoke(app.env, "list_folder_pages", { folder: notebook.id });
+        return pages.map((p) => p.title).join() === "Three,One,Two" && pages;
+      }, "the stored order");
+      assert.equal(stored.length, 3);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("exports Markdown byte for byte and a Word file with the page's text", async () => {
+    let plan;
+    const app = await openApp(async (env) => (plan = await saveNote(env, pageInput("Trip: plan?", { body: "Go **north** with ==care==.\n\nSee [other](quillnest://abc)", subject: "Travel", tags: ["summer"] }))));
+    try {
+      const { page } = app;
+      await home(page);
+      await openCard(page, "Trip");
+      await page.getByTestId("export-button").click();
+      await page.getByTestId("export-dialog").waitFor();
+      await page.locator('[data-format="md"]').dblclick();
+      const md = join(app.home, "Downloads", "Trip_ plan_.md");
+      await until(() => existsSync(md), "the Markdown file");
+      assert.deepEqual(readFileSync(md), readFileSync(join(notesDir(app.home), `${plan.id}.md`)));
+
+      await page.getByTestId("export-button").click();
+      await page.locator('[data-format="doc"]').click();
+      await page.keyboard.press("Enter");
+      const doc = join(app.home, "Downloads", "Trip_ plan_.doc");
+      await until(() => existsSync(doc), "the Word file");
+      const html = readFileSync(doc, "utf8");
+      assert.match(html, /<h1>Trip: plan\?<\/h1><p style="color:#64748b;font-size:10pt;">Travel {3}· {3}#summer<\/p>/);
+      assert.match(html, /<strong>north<\/strong>/);
+      assert.doesNotMatch(html, /quillnest:\/\//);
+      assert.match(html, /See other/);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("keeps the text when the host dies during a save and saves it once the host is back", async () => {
+    let plan;
+    const app = await openApp(async (env) => (plan = await saveNote(env, pageInput("Plan", { body: "Start" }))));
+    let second = null;
+    try {
+      const { page } = app;
+      await setAutoSave(page, false);
+      await page.reload();
+      await home(page);
+      await openCard(page, "Plan");
+      await app.host.kill();
+      await typeAtEnd(page, " precious words");
+      await page.keyboard.press("Control+s");
+      await until(async () => (await page.getByTestId("save-status").innerText()) === "Save failed", "the failure");
+      assert.match(await page.locator(".ProseMirror").innerText(), /Start precious words/);
+      assert.equal(await page.getByTestId("message-strip").isVisible(), true);
+
+      // The host comes back on the same address; a second tab signs the browser in again.
+      const port = new URL(app.host.url).port;
+      second = await startHost(app.env, Number(port));
+      const tab = await page.context().newPage();
+      await tab.goto(second.url);
+      await tab.close();
+      await page.keyboard.press("Control+s");
+      await page.getByTestId("changes-saved").waitFor();
+      assert.match(noteFile(app.home, plan.id), /Start precious words/);
+    } finally {
+      second?.stop();
+      await app.close();
+    }
+  });
+});

@@ -1,0 +1,195 @@
+// The editing surface in Chromium on its test page against `quillnest serve`: typing, the slash
+// menu, find and replace, pasting rows and pictures, indents, and a long body loading in pieces.
+// Results are read back from the note file on disk.
+import { describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import { missingPrerequisite, pageInput, saveNote, screenshotDir } from "./support/harness.mjs";
+import { openTestPages, pageUrl, testPagesMissing } from "./support/testPages.mjs";
+
+const missing = (await missingPrerequisite()) ?? testPagesMissing();
+if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
+
+const NOTES = (home) => join(home, "Documents/Quillnest/notes");
+
+/** The body part of a note file (after the front matter). */
+function bodyOnDisk(home, id) {
+  const text = readFileSync(join(NOTES(home), `${id}.md`), "utf8");
+  const end = text.indexOf("\n---\n", 4);
+  return text.slice(end + 5).replace(/^\n/, "").replace(/\n+$/, "");
+}
+
+async function waitForBody(app, id, expected, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let last;
+  while (Date.now() < until) {
+    last = bodyOnDisk(app.home, id);
+    if (typeof expected === "string" ? last === expected : expected.test(last)) return last;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.fail(`body on disk is ${JSON.stringify(last)}, expected ${expected}`);
+}
+
+const noteUrl = (app) => pageUrl(app, "/", { id: app.ctx });
+
+async function openNote(body, viewport) {
+  const app = await openTestPages(async (env) => (await saveNote(env, pageInput("Surface test", { body }))).id, viewport);
+  await app.page.goto(noteUrl(app));
+  await app.page.waitForFunction(() => window.__surface?.ready >= 1);
+  return app;
+}
+
+/** Puts the caret at the end of the paragraph holding `text`. */
+async function caretAfter(page, text) {
+  await page.evaluate((t) => {
+    const editor = window.__surface.handle.current.editor;
+    let at = -1;
+    editor.state.doc.descendants((node, pos) => {
+      if (at < 0 && node.isTextblock && node.textContent.includes(t)) at = pos + 1 + node.textContent.indexOf(t) + t.length;
+    });
+    editor.commands.focus();
+    editor.commands.setTextSelection(at);
+  }, text);
+}
+
+async function paste(page, data) {
+  await page.evaluate(async ({ text, html, png }) => {
+    const dt = new DataTransfer();
+    if (text) dt.setData("text/plain", text);
+    if (html) dt.setData("text/html", html);
+    if (png) dt.items.add(new File([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], "clip.png", { type: "image/png" }));
+    const target = document.querySelector(".ProseMirror");
+    target.dispatchEvent(new ClipboardEvent("paste", { clipboardData: dt, bubbles: true, cancelable: true }));
+  }, data);
+}
+
+const PNG_1PX = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+
+describe("editing surface", () => {
+  it("types lines into the body, runs a slash-menu item, and draws in light and dark", async () => {
+    const app = await openNote("First line");
+    try {
+      const { page } = app;
+      await caretAfter(page, "First line");
+      await page.keyboard.press("Enter");
+      await page.keyboard.type("Second line");
+      await page.keyboard.press("Enter");
+      await page.keyboard.type("/hea");
+      const menu = page.getByTestId("slash-menu");
+      await menu.waitFor();
+      assert.deepEqual(await menu.locator("li .qn-menu-title").allInnerTexts(), ["Heading 1", "Heading 2", "Heading 3"]);
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.press("Enter");
+      await page.keyboard.type("Sub");
+      await waitForBody(app, app.ctx, "First line\nSecond line\n\n## Sub");
+      await page.screenshot({ path: join(screenshotDir(), "surface-light.png") });
+      await page.evaluate(() => document.documentElement.classList.add("dark"));
+      await page.keyboard.type("\n/");
+      await menu.waitFor();
+      await page.screenshot({ path: join(screenshotDir(), "surface-dark.png") });
+      await page.keyboard.press("Escape");
+      assert.equal(await menu.count(), 0);
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("finds and replaces: two matches of aa in aaaa, Enter steps, Replace and All write the body", async () => {
+    const app = await openNote("aaaa\nbeta Beta");
+    try {
+      const { page } = app;
+      await caretAfter(page, "aaaa");
+      await page.keyboard.press("Control+h");
+      const bar = page.getByTestId("find-bar");
+      await page.getByLabel("Find in page", { exact: true }).fill("aa");
+      assert.equal(await bar.getByTestId("find-count").innerText(), "1/2");
+      assert.equal(await page.locator(".ProseMirror .find-match").count(), 2);
+      await page.getByLabel("Find in page", { exact: true }).press("Enter");
+      assert.equal(await bar.getByTestId("find-count").innerText(), "2/2");
+      await page.getByLabel("Find in page", { exact: true }).fill("beta");
+      await page.getByLabel("Replace with").fill("gamma");
+      await bar.getByRole("button", { name: "Replace", exact: true }).click();
+      await waitForBody(app, app.ctx, "aaaa\ngamma Beta");
+      await page.getByLabel("Find in page", { exact: true }).fill("a");
+      await bar.getByRole("button", { name: "All" }).click();
+      await waitForBody(app, app.ctx, "gammagammagammagamma\nggammammgamma Betgamma");
+      await page.getByLabel("Find in page", { exact: true }).press("Escape");
+      assert.equal(await bar.count(), 0);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("pastes tab-separated rows as a table outside tables and as text inside one", async () => {
+    const app = await openNote("Intro");
+    try {
+      const { page } = app;
+      await caretAfter(page, "Intro");
+      await page.keyboard.press("Enter");
+      await paste(page, { text: "Name\tAge\nAda\t36" });
+      await waitForBody(app, app.ctx, "Intro\n\n| Name | Age |\n| --- | --- |\n| Ada | 36 |");
+      await caretAfter(page, "Ada");
+      await paste(page, { text: "x\ty\nz\tw" });
+      const body = await waitForBody(app, app.ctx, /Adax\ty/);
+      assert.equal((body.match(/<table|\| --- \|/g) ?? []).length, 1, "no second table inside the first");
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("Tab at a line's start indents eight times and not nine", async () => {
+    const app = await openNote("Indent me");
+    try {
+      const { page } = app;
+      await caretAfter(page, "");
+      for (let i = 0; i < 9; i++) await page.keyboard.press("Tab");
+      await waitForBody(app, app.ctx, "&emsp;".repeat(8) + "Indent me");
+      assert.equal(await page.evaluate(() => document.activeElement?.classList.contains("ProseMirror")), true);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("saves a pasted picture as an asset and links it in the body", async () => {
+    const app = await openNote("Picture:");
+    try {
+      const { page } = app;
+      await caretAfter(page, "Picture:");
+      await page.keyboard.press("Enter");
+      await paste(page, { png: PNG_1PX });
+      const body = await waitForBody(app, app.ctx, /!\[\]\(assets\/[^)]+\.png\)/);
+      const rel = /\((assets\/[^)]+\.png)\)/.exec(body)[1];
+      const saved = readdirSync(app.home, { recursive: true }).filter((p) => String(p).endsWith(rel));
+      assert.equal(saved.length, 1, `asset ${rel} saved`);
+      assert.equal(readFileSync(join(app.home, String(saved[0]))).toString("base64"), PNG_1PX);
+      assert.deepEqual(await page.evaluate(() => window.__surface.errors), []);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("loads a 40,000-character body in pieces: label, read-only until done, undo keeps the text", async () => {
+    const line = "A paragraph line with enough words to fill the page for this test.";
+    const body = Array.from({ length: 620 }, (_, i) => `${i} ${line}`).join("\n");
+    assert.ok(body.length > 40000);
+    const app = await openTestPages(async (env) => (await saveNote(env, pageInput("Long", { body }))).id);
+    try {
+      const { page } = app;
+      await page.goto(noteUrl(app));
+      await page.getByTestId("surface-loading").waitFor();
+      assert.match(await page.getByTestId("surface-loading").innerText(), /^Loading the rest of the page… \d+%$/);
+      assert.equal(await page.locator(".ProseMirror").getAttribute("contenteditable"), "false");
+      await page.waitForFunction(() => window.__surface.ready >= 1);
+      assert.equal(await page.getByTestId("surface-loading").count(), 0);
+      assert.equal(await page.locator(".ProseMirror").getAttribute("contenteditable"), "true");
+      await page.locator(".ProseMirror").focus();
+      await page.keyboard.press("Control+z");
+      assert.equal(await page.evaluate(() => window.__surface.handle.current.getBody()), body);
+      assert.equal(bodyOnDisk(app.home, app.ctx), body);
+    } finally {
+      await app.close();
+    }
+  });
+});

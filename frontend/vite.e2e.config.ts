@@ -1,0 +1,21 @@
+// Test-only bundle: the surface's test page (index.html) and the benchmark's anchor page, built
+// into build/e2e-web for `quillnest serve` with QUILLNEST_WEB_ROOT. Never shipped.
+import { defineConfig } from "vite";
+import react from "@vitejs/plugin-react";
+import tailwindcss from "@tailwindcss/vite";
+import { resolve } from "node:path";
+
+const pages = resolve(import.meta.dirname, "e2e-pages");
+
+export default defineConfig({
+  root: pages,
+  plugins: [react(), tailwindcss()],
+  base: "./",
+  build: {
+    outDir: resolve(import.meta.dirname, "../build/e2e-web"),
+    emptyOutDir: true,
+    chunkSizeWarningLimit: 8192,
+    assetsInlineLimit: 0,
+    rollupOptions: { input: { index: resolve(pages, "index.html"), anchor: resolve(pages, "anchor.html") } },
+  },
+});
