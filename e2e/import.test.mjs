@@ -4,7 +4,7 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { missingPrerequisite, openApp, ROOT, screenshotDir } from "./support/harness.mjs";
+import { missingPrerequisite, openApp, pageInput, ROOT, saveNote, screenshotDir } from "./support/harness.mjs";
 
 const missing = await missingPrerequisite();
 if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
@@ -167,6 +167,33 @@ describe("Import from Home", () => {
       await page.screenshot({ path: join(screenshotDir(), "import-home-light.png") });
       await page.emulateMedia({ colorScheme: "dark" });
       await page.screenshot({ path: join(screenshotDir(), "import-home-dark.png") });
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("into the open page: a spreadsheet added at the end, a PDF through the page's dialog, then saved", async () => {
+    let plan;
+    const app = await openApp(async (env) => (plan = await saveNote(env, pageInput("Plan", { body: "First line" }))));
+    try {
+      const { page, home } = app;
+      await page.locator('[data-testid="card-title"]', { hasText: "Plan" }).click();
+      await page.getByTestId("page-import-button").waitFor();
+      await page.waitForFunction(() => !document.querySelector('[data-testid="page-import-button"]')?.hasAttribute("disabled"));
+      await page.getByTestId("page-import-input").setInputFiles(join(FIXTURES, "sheet.csv"));
+      assert.equal(await noticeText(page), 'Imported "sheet.csv"');
+      await page.getByTestId("page-import-input").setInputFiles(join(FIXTURES, "layout.pdf"));
+      const dialog = page.getByRole("dialog", { name: "Import into page" });
+      await dialog.waitFor();
+      await dialog.getByRole("button", { name: /Editable document/ }).click();
+      await page.locator('[role="status"]', { hasText: 'Imported 1 page from "layout.pdf"' }).waitFor({ timeout: 60_000 });
+      await page.keyboard.press("Control+s");
+      const file = join(home, "Documents/Quillnest/notes", `${plan.id}.md`);
+      const deadline = Date.now() + 10_000;
+      while (!readFileSync(file, "utf8").includes("Annual Orchard Survey") && Date.now() < deadline) await page.waitForTimeout(200);
+      const text = readFileSync(file, "utf8");
+      assert.match(text, /First line[\s\S]*\| Region \| Orders \| Revenue \| Manager \|[\s\S]*Annual Orchard Survey/);
+      assert.deepEqual(app.errors, []);
     } finally {
       await app.close();
     }
