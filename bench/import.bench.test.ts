@@ -4,7 +4,7 @@
 import { appendFileSync, existsSync, readFileSync } from "node:fs";
 import { importDocument } from "../frontend/src/import/index";
 import { importPdfEditable } from "../frontend/src/import/pdf/pdf";
-import { useNodePdfJs } from "../frontend/src/import/pdf/nodePdfJs";
+import { readPdfsInNode } from "../frontend/src/import/pdf/nodePdfJs";
 
 declare const test: (name: string, fn: () => Promise<void>, timeout?: number) => void;
 
@@ -44,7 +44,7 @@ test("50-page text PDF", async () => {
   const perPage = env.ANCHOR_PDFTOTEXT_MS && pages ? round(Number(env.ANCHOR_PDFTOTEXT_MS) / pages) : null;
   if (!existsSync(env.BENCH_PDF!)) return;
   try {
-    useNodePdfJs();
+    readPdfsInNode();
     const bytes = new Uint8Array(readFileSync(env.BENCH_PDF!));
     const times: number[] = [];
     let count = 0;

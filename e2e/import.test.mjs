@@ -4,7 +4,7 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { missingPrerequisite, openApp, ROOT, screenshotDir } from "./support/harness.mjs";
+import { missingPrerequisite, openApp, pageInput, ROOT, saveNote, screenshotDir } from "./support/harness.mjs";
 
 const missing = await missingPrerequisite();
 if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
@@ -30,6 +30,24 @@ function assetFile(home, rel) {
   const root = join(home, "Documents/Quillnest");
   for (const base of [root, join(root, "notes")]) if (existsSync(join(base, rel))) return join(base, rel);
   return null;
+}
+
+/** The share of the reference's words (with their counts) that the text also holds. */
+function wordShare(reference, text) {
+  const count = (t) => {
+    const m = new Map();
+    for (const w of t.normalize("NFKC").toLowerCase().match(/[\p{L}\p{N}]+/gu) ?? []) m.set(w, (m.get(w) ?? 0) + 1);
+    return m;
+  };
+  const ref = count(reference);
+  const got = count(text);
+  let total = 0;
+  let found = 0;
+  for (const [w, n] of ref) {
+    total += n;
+    found += Math.min(n, got.get(w) ?? 0);
+  }
+  return found / total;
 }
 
 async function importFile(page, name) {
@@ -88,6 +106,9 @@ describe("Import from Home", () => {
       const report = noteFiles(home).find((n) => n.text.includes("Harvest Figures"));
       assert.ok(report);
       assert.match(report.text, /## Planting Plan|Planting Plan/);
+      const share = wordShare(readFileSync(join(FIXTURES, "reference/report.pdf.txt"), "utf8"), report.text.replace(/^---\n[\s\S]*?\n---\n/, ""));
+      console.log(`fidelity report.pdf (in Chromium): ${(share * 100).toFixed(1)}%`);
+      assert.ok(share >= 0.97, `word share ${share}`);
       const picture = /!\[\]\((assets\/pdf-images\/[^ )]+\.png) "(\d+)"\)/.exec(report.text);
       assert.ok(picture, "the picture region is saved and referenced");
       assert.ok(assetFile(home, picture[1]));
@@ -95,7 +116,12 @@ describe("Import from Home", () => {
       await page.locator('[role="status"]').first().waitFor({ state: "detached", timeout: 10_000 }).catch(() => {});
       await importFile(page, "scanned.pdf");
       await page.getByRole("dialog", { name: "Import PDF" }).getByRole("button", { name: /Editable document/ }).click();
+      const progress = page.getByTestId("import-progress");
+      await progress.waitFor();
+      assert.match(await progress.innerText(), /^Reading "scanned\.pdf"/);
+      await page.screenshot({ path: join(screenshotDir(), "import-progress.png") });
       assert.equal(await noticeText(page), 'Imported 2 pages into "scanned" (1 scanned page read with OCR)');
+      await progress.waitFor({ state: "detached" });
       const scanned = noteFiles(home).find((n) => n.text.includes("harbour delivery schedule"));
       assert.ok(scanned);
       assert.match(scanned.text, /Invoice Number 4417/);
@@ -141,6 +167,33 @@ describe("Import from Home", () => {
       await page.screenshot({ path: join(screenshotDir(), "import-home-light.png") });
       await page.emulateMedia({ colorScheme: "dark" });
       await page.screenshot({ path: join(screenshotDir(), "import-home-dark.png") });
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("into the open page: a spreadsheet added at the end, a PDF through the page's dialog, then saved", async () => {
+    let plan;
+    const app = await openApp(async (env) => (plan = await saveNote(env, pageInput("Plan", { body: "First line" }))));
+    try {
+      const { page, home } = app;
+      await page.locator('[data-testid="card-title"]', { hasText: "Plan" }).click();
+      await page.getByTestId("page-import-button").waitFor();
+      await page.waitForFunction(() => !document.querySelector('[data-testid="page-import-button"]')?.hasAttribute("disabled"));
+      await page.getByTestId("page-import-input").setInputFiles(join(FIXTURES, "sheet.csv"));
+      assert.equal(await noticeText(page), 'Imported "sheet.csv"');
+      await page.getByTestId("page-import-input").setInputFiles(join(FIXTURES, "layout.pdf"));
+      const dialog = page.getByRole("dialog", { name: "Import into page" });
+      await dialog.waitFor();
+      await dialog.getByRole("button", { name: /Editable document/ }).click();
+      await page.locator('[role="status"]', { hasText: 'Imported 1 page from "layout.pdf"' }).waitFor({ timeout: 60_000 });
+      await page.keyboard.press("Control+s");
+      const file = join(home, "Documents/Quillnest/notes", `${plan.id}.md`);
+      const deadline = Date.now() + 10_000;
+      while (!readFileSync(file, "utf8").includes("Annual Orchard Survey") && Date.now() < deadline) await page.waitForTimeout(200);
+      const text = readFileSync(file, "utf8");
+      assert.match(text, /First line[\s\S]*\| Region \| Orders \| Revenue \| Manager \|[\s\S]*Annual Orchard Survey/);
+      assert.deepEqual(app.errors, []);
     } finally {
       await app.close();
     }

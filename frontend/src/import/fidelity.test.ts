@@ -6,11 +6,11 @@ import { fileURLToPath } from "node:url";
 import { beforeAll, expect, test } from "vitest";
 import { importDocument } from "./index";
 import { importPdfEditable } from "./pdf/pdf";
-import { useNodePdfJs } from "./pdf/nodePdfJs";
+import { readPdfsInNode } from "./pdf/nodePdfJs";
 import { fileOf, fixture, recordingSaver } from "./testSupport";
 
 beforeAll(() => {
-  useNodePdfJs();
+  readPdfsInNode();
 });
 
 function words(text: string): Map<string, number> {

@@ -8,14 +8,14 @@ import { afterEach, beforeAll, describe, expect, test } from "vitest";
 import { wordBinary } from "./docTestFile";
 import { importDocument } from "./index";
 import { importPdfEditable } from "./pdf/pdf";
-import { useNodePdfJs } from "./pdf/nodePdfJs";
+import { readPdfsInNode } from "./pdf/nodePdfJs";
 import { fileOf, recordingSaver } from "./testSupport";
 import { TOO_LARGE } from "./zip";
 
 const MB = 1024 * 1024;
 
 beforeAll(() => {
-  useNodePdfJs();
+  readPdfsInNode();
 });
 afterEach(() => {
   expect(process.memoryUsage().rss).toBeLessThan(500 * MB);

@@ -39,8 +39,11 @@ export function ImportButton({ onImportPdf, onImportDoc }: ImportButtonProps) {
         }}
       />
       {pdf && (
-        <PdfDialog
-          file={pdf}
+        <PdfChoiceDialog
+          title="Import PDF"
+          fileName={pdf.name}
+          editableText="Edit the text like any page — headings, paragraphs, lists and bold/italic are rebuilt, images are kept as they look. Scanned pages are read with OCR."
+          imagesText="Screenshots of each page — looks identical to the original, but the content isn't editable or searchable."
           onClose={() => setPdf(null)}
           onChoose={(mode) => {
             setPdf(null);
@@ -52,7 +55,18 @@ export function ImportButton({ onImportPdf, onImportDoc }: ImportButtonProps) {
   );
 }
 
-function PdfDialog({ file, onClose, onChoose }: { file: File; onClose: () => void; onChoose: (mode: "editable" | "images") => void }) {
+export interface PdfChoiceDialogProps {
+  title: string;
+  fileName: string;
+  editableText: string;
+  imagesText: string;
+  footer?: string;
+  onClose: () => void;
+  onChoose: (mode: "editable" | "images") => void;
+}
+
+/** The choice between an editable import and pages as pictures; Escape or the backdrop cancel. */
+export function PdfChoiceDialog({ title, fileName, editableText, imagesText, footer, onClose, onChoose }: PdfChoiceDialogProps) {
   const first = useRef<HTMLButtonElement>(null);
   useEffect(() => {
     first.current?.focus();
@@ -75,11 +89,11 @@ function PdfDialog({ file, onClose, onChoose }: { file: File; onClose: () => voi
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div role="dialog" aria-modal="true" aria-label="Import PDF" className="w-full max-w-md rounded-2xl border border-slate-200 bg-white p-5 shadow-2xl dark:border-slate-700 dark:bg-slate-900">
+      <div role="dialog" aria-modal="true" aria-label={title} className="w-full max-w-md rounded-2xl border border-slate-200 bg-white p-5 shadow-2xl dark:border-slate-700 dark:bg-slate-900">
         <div className="flex items-start justify-between gap-3">
           <div className="min-w-0">
-            <h2 className="text-base font-semibold text-slate-900 dark:text-slate-100">Import PDF</h2>
-            <p className="mt-0.5 truncate text-sm text-slate-500 dark:text-slate-400">{file.name}</p>
+            <h2 className="text-base font-semibold text-slate-900 dark:text-slate-100">{title}</h2>
+            <p className="mt-0.5 truncate text-sm text-slate-500 dark:text-slate-400">{fileName}</p>
           </div>
           <button type="button" onClick={onClose} aria-label="Cancel import" className="rounded-lg px-2 py-1 text-sm text-slate-500 hover:bg-slate-100 hover:text-slate-800 dark:text-slate-400 dark:hover:bg-slate-800 dark:hover:text-slate-100">
             Cancel
@@ -88,23 +102,20 @@ function PdfDialog({ file, onClose, onChoose }: { file: File; onClose: () => voi
         <div className="mt-4 grid gap-2">
           <button ref={first} type="button" className={option} onClick={() => onChoose("editable")}>
             <span className="block text-sm font-semibold text-slate-900 dark:text-slate-100">Editable document</span>
-            <span className="mt-0.5 block text-xs leading-relaxed text-slate-600 dark:text-slate-300">
-              Edit the text like any page — headings, paragraphs, lists and bold/italic are rebuilt, images are kept as they look. Scanned pages are read with OCR.
-            </span>
+            <span className="mt-0.5 block text-xs leading-relaxed text-slate-600 dark:text-slate-300">{editableText}</span>
           </button>
           <button type="button" className={option} onClick={() => onChoose("images")}>
             <span className="block text-sm font-semibold text-slate-900 dark:text-slate-100">Pages as images</span>
-            <span className="mt-0.5 block text-xs leading-relaxed text-slate-600 dark:text-slate-300">
-              Screenshots of each page — looks identical to the original, but the content isn't editable or searchable.
-            </span>
+            <span className="mt-0.5 block text-xs leading-relaxed text-slate-600 dark:text-slate-300">{imagesText}</span>
           </button>
         </div>
+        {footer && <p className="mt-4 text-center text-xs text-slate-400 dark:text-slate-500">{footer}</p>}
       </div>
     </div>
   );
 }
 
-function UploadIcon() {
+export function UploadIcon() {
   return (
     <svg viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth={2} strokeLinecap="round" strokeLinejoin="round" className="h-4 w-4" aria-hidden="true">
       <path d="M12 15V3M7 8l5-5 5 5M5 21h14" />

@@ -25,3 +25,16 @@ export function importFailedNotice(error: unknown): string {
   const text = error instanceof Error ? error.message : typeof error === "string" ? error : String(error);
   return `Import failed: ${text}`;
 }
+
+/** The notice after a PDF was added to the open page. */
+export function pdfAppendedNotice(pages: number, fileName: string, ocrPages: number, warnings: readonly string[]): string {
+  let text = `Imported ${plural(pages, "page")} from "${fileName}"`;
+  if (ocrPages > 0) text += ` (${plural(ocrPages, "scanned page")} read with OCR)`;
+  if (warnings.length) text += " — " + warnings.join(" ");
+  return text;
+}
+
+/** The notice after a document was added to the open page. */
+export function docAppendedNotice(fileName: string, warnings: readonly string[]): string {
+  return `Imported "${fileName}"` + (warnings.length ? " — " + warnings.join(" ") : "");
+}

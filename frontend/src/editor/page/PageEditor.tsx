@@ -26,6 +26,7 @@ import { setLeaveGuard } from "../../shell/leaveGuard";
 import { showNotice } from "../../shell/notice";
 import { DetailsChips } from "./DetailsPopover";
 import { ExportDialog, type PageExportFormat } from "./ExportDialog";
+import { PageImport } from "./PageImport";
 import { exportOpenPage } from "./exportPage";
 import { LinksPanel } from "./LinksPanel";
 import { NotebookPanel } from "./NotebookPanel";
@@ -373,6 +374,7 @@ export default function PageEditor(props: PageEditorProps) {
         </div>
         {linksOpen && <LinksPanel pageId={page.id} body={page.body} onOpen={openLinked} />}
         <nav className="print-hidden flex w-12 shrink-0 flex-col items-center gap-2 border-l border-slate-200 py-3 dark:border-slate-800" aria-label="Page tools">
+          <PageImport surface={surface} disabled={readOnly || !loaded} />
           <button type="button" data-testid="export-button" title="Export…" aria-label="Export…" onClick={() => setExportOpen(true)} className="rounded-lg p-2 text-slate-500 hover:bg-slate-200/70 dark:text-slate-400 dark:hover:bg-slate-800">
             <svg viewBox="0 0 20 20" className="h-5 w-5" fill="none" stroke="currentColor" strokeWidth="1.8" strokeLinecap="round" strokeLinejoin="round">
               <path d="M10 3v10M6 9l4 4 4-4M4 16h12" />

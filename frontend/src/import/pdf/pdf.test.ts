@@ -1,11 +1,11 @@
 // @vitest-environment node
 import { beforeAll, describe, expect, test } from "vitest";
 import { importPdfEditable } from "./pdf";
-import { useNodePdfJs } from "./nodePdfJs";
+import { readPdfsInNode } from "./nodePdfJs";
 import { fixture, recordingSaver } from "../testSupport";
 
 beforeAll(() => {
-  useNodePdfJs();
+  readPdfsInNode();
 });
 
 describe("editable PDF import", () => {

@@ -245,9 +245,10 @@ export async function importPdfEditable(bytes: Uint8Array, save: PictureSaver, r
             else textLines.push(line);
           }
           blocks.push(...linesToBlocks(textLines, true));
-          for (const [k, region] of regions.entries()) {
+          for (const region of regions) {
             if (!surface) break;
-            const collected = partial.indexOf(region) >= 0 ? inside[partial.indexOf(region)] : [];
+            const index = partial.indexOf(region);
+            const collected = index >= 0 ? inside[index] : [];
             const piece = cut(surface, region.x0 * SCALE, region.y0 * SCALE, region.x1 * SCALE, region.y1 * SCALE);
             let png: Uint8Array;
             try {
@@ -281,7 +282,6 @@ export async function importPdfEditable(bytes: Uint8Array, save: PictureSaver, r
             const width = Math.min(4000, Math.max(40, Math.round(((region.x1 - region.x0) * 96) / 72)));
             const path = await save(png, "png");
             blocks.push({ kind: "picture", top: region.y0, markdown: `![](${path} "${width}")`, quote: quoteGroups(quoteLines) });
-            void k;
           }
           pages.push({ blocks, textLines });
         } finally {
