@@ -204,8 +204,9 @@ Status check_slot(const std::string& slot) {
     return Error::validation("Unknown background slot '" + slot + "'.");
 }
 
-// Removes every entry of the backgrounds folder whose stem is the slot name.
-Status remove_slot_files(const fs::path& folder, const std::string& slot) {
+// Removes every entry of the backgrounds folder whose stem is the slot name, but `keep`.
+Status remove_slot_files(const fs::path& folder, const std::string& slot,
+                         const fs::path& keep = {}) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
@@ -214,7 +215,7 @@ Status remove_slot_files(const fs::path& folder, const std::string& slot) {
     }
     std::vector<fs::path> doomed;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (it->path().stem() == slot) doomed.push_back(it->path());
+        if (it->path().stem() == slot && it->path() != keep) doomed.push_back(it->path());
     }
     if (ec) return io_error(ec);
     for (const auto& p : doomed) {
@@ -232,10 +233,12 @@ Result<Json> set_background(CommandContext& ctx, SetBackgroundArgs args) {
     QN_CHECK(create_dirs(folder));
     std::string ext = sanitize_extension(args.ext);
     if (ext.empty()) ext = "png";
-    QN_CHECK(remove_slot_files(folder, args.slot));
+    // The new picture is written before the old one goes: a failed write (a full disk)
+    // leaves the slot as it was.
     fs::path file = folder / (args.slot + "." + ext);
     QN_CHECK(write_file_atomic(
         file, std::string_view(reinterpret_cast<const char*>(args.data.data()), args.data.size())));
+    QN_CHECK(remove_slot_files(folder, args.slot, file));
     return Json(file.string());
 }
 

@@ -16,7 +16,7 @@ Result<Json> export_note(CommandContext& ctx, ExportNoteArgs args) {
                if (!path) return Error::not_found(args.id);
                return *path;
            }));
-    QN_TRY(std::string text, read_file(indexed));
+    QN_TRY(std::string text, notes::read_note_text(indexed));
     QN_TRY(notes::Note note, notes::parse_note(text, indexed));
     QN_TRY(fs::path dir, downloads_folder(ctx.app.paths));
     QN_TRY(fs::path written, write_unique(dir, export_file_name(note.meta.title), "md", text));

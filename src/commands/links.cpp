@@ -49,7 +49,7 @@ Result<std::vector<notes::NoteSummary>> find_backlinks(AppState& app, const std:
     parallel_for(all.size(), [&](size_t i) {
         const auto& s = all[i];
         if (s.id == id || s.kind == notes::kFolderKind) return;
-        auto text = read_file(s.path);
+        auto text = notes::read_note_text(s.path);
         // The whole text holds the body: a file without the link anywhere is skipped
         // without parsing it.
         if (!text || !notes::links_to(*text, id)) return;
@@ -75,7 +75,7 @@ Result<JsonText> link_graph(AppState& app) {
         const auto& s = all[i];
         // A notebook has no body of its own; its file is not read.
         if (s.kind == notes::kFolderKind) return;
-        auto text = read_file(s.path);
+        auto text = notes::read_note_text(s.path);
         if (!text) return;
         auto note = notes::parse_note(*text, s.path);
         if (!note) return;  // unreadable notes contribute nothing

@@ -1,6 +1,10 @@
 // The asset scope check.
 #include "lib/asset_scope.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -72,7 +76,7 @@ AssetScope AssetScope::for_paths(const DataPaths& paths) {
 }
 
 AssetCheck AssetScope::check(std::string_view requested) const {
-    AssetCheck refused{AssetVerdict::Forbidden, {}};
+    AssetCheck refused{AssetVerdict::Forbidden, {}, nullptr};
     if (requested.empty() || requested.find('\0') != std::string_view::npos) return refused;
     fs::path path{std::string(requested)};
     if (!path.is_absolute()) return refused;
@@ -80,25 +84,39 @@ AssetCheck AssetScope::check(std::string_view requested) const {
         if (part == "." || part == "..") return refused;
     }
 
+    // First where the path leads now, with every existing symlink resolved (the missing
+    // tail stays): nothing outside the scope is even opened.
     std::error_code ec;
-    // Where the path leads with every existing symlink resolved; the missing tail stays.
     fs::path resolved = fs::weakly_canonical(path, ec);
-    if (ec) return refused;
+    if (ec || !inside_scope(resolved, &path)) return refused;
 
+    // Then the file as opened, which is what is sent: its kind and where it really is.
+    auto file = std::make_shared<OpenFile>(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file->fd() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {AssetVerdict::NotFound, {}, nullptr};
+        return refused;
+    }
+    struct stat st {};
+    if (::fstat(file->fd(), &st) != 0 || !S_ISREG(st.st_mode)) return refused;
+    auto real = file->real_path();
+    if (!real || !inside_scope(fs::path(*real), nullptr)) return refused;
+    return {AssetVerdict::Allowed, fs::path(*real), std::move(file)};
+}
+
+bool AssetScope::inside_scope(const fs::path& resolved, const fs::path* requested) const {
+    std::error_code ec;
     for (const auto& root : roots_) {
         fs::path canon_root = fs::canonical(root, ec);
         if (ec) continue;  // a folder that does not exist holds nothing
         auto rel = relative_inside(resolved, canon_root);
         if (!rel) continue;
         // The requested spelling must not reach in through a hidden name either.
-        auto requested_rel = relative_inside(path, root);
-        if (has_dot_name(*rel) || (requested_rel && has_dot_name(*requested_rel))) return refused;
-        fs::file_status st = fs::status(resolved, ec);
-        if (ec || !fs::exists(st)) return {AssetVerdict::NotFound, {}};
-        if (!fs::is_regular_file(st)) return refused;
-        return {AssetVerdict::Allowed, resolved};
+        std::optional<fs::path> requested_rel;
+        if (requested) requested_rel = relative_inside(*requested, root);
+        return !has_dot_name(*rel) && !(requested_rel && has_dot_name(*requested_rel));
     }
-    return refused;
+    return false;
 }
 
 }  // namespace qn

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "commands/app_state.h"
+#include "util/open_file.h"
 
 namespace qn {
 
@@ -19,6 +21,9 @@ enum class AssetVerdict { Allowed, Forbidden, NotFound };
 struct AssetCheck {
     AssetVerdict verdict = AssetVerdict::Forbidden;
     std::filesystem::path path;  // the canonical path of an allowed file
+    // The allowed file, opened once: what was checked is what is sent, whatever the
+    // folder holds under that name afterwards.
+    std::shared_ptr<OpenFile> file;
 };
 
 class AssetScope {
@@ -27,16 +32,22 @@ public:
     // The five folders of the data paths.
     static AssetScope for_paths(const DataPaths& paths);
 
-    // Checks a requested absolute path (already percent-decoded). Refused: relative
-    // paths, NUL bytes, `.` or `..` components, names beginning with a dot below a root,
-    // anything whose canonical path is not strictly inside a root, and anything that is
-    // not a regular file. A path inside the scope that does not exist is NotFound.
+    // Opens a requested absolute path (already percent-decoded) and checks the opened
+    // file. Refused: relative paths, NUL bytes, `.` or `..` components, names beginning
+    // with a dot below a root, a file whose real path is not strictly inside a root, and
+    // anything that is not a regular file (opened without waiting, so a pipe cannot
+    // block). A path inside the scope that does not exist is NotFound.
     // Any thread (reads the file system).
     AssetCheck check(std::string_view requested) const;
 
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
 private:
+    // Whether a real path lies strictly inside a root without a hidden name below it (nor
+    // in the requested spelling, when given).
+    bool inside_scope(const std::filesystem::path& resolved,
+                      const std::filesystem::path* requested) const;
+
     std::vector<std::filesystem::path> roots_;
 };
 

@@ -20,6 +20,8 @@ public:
     void send(const Json& message) override { std::cerr << to_json_text(message) << '\n'; }
 };
 
+// A command line that cannot be understood exits with 2; a command that cannot run (its
+// arguments are not JSON, its body cannot be read, it fails) with 1.
 int usage() {
     std::cerr << "usage: quillnest invoke COMMAND [JSON-ARGS] [--body FILE] [--header NAME=VALUE]...\n";
     return 2;
@@ -49,7 +51,7 @@ int run_invoke(int argc, char** argv, const Services& services) {
             auto parsed = parse_json_strict(a);
             if (!parsed) {
                 std::cerr << "The arguments are not valid JSON: " << parsed.error().message() << '\n';
-                return 2;
+                return 1;
             }
             request.args = std::move(*parsed);
         } else {
@@ -60,7 +62,7 @@ int run_invoke(int argc, char** argv, const Services& services) {
         auto bytes = read_file(*body_file);
         if (!bytes) {
             std::cerr << bytes.error().message() << '\n';
-            return 2;
+            return 1;
         }
         request.raw = RawBody{std::vector<uint8_t>(bytes->begin(), bytes->end()), headers};
     }

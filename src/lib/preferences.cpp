@@ -10,7 +10,7 @@ namespace qn {
 namespace fs = std::filesystem;
 
 std::optional<Json> load_preferences(const fs::path& file) {
-    auto text = read_file(file);
+    auto text = read_regular_file(file, RegularFileRules{uint64_t{16} << 20});
     if (!text) return std::nullopt;
     auto parsed = parse_json_strict(*text);
     if (!parsed || !parsed->is_object()) return std::nullopt;

@@ -172,6 +172,14 @@ Result<std::shared_ptr<AppState>> run_setup(const DataPaths& paths, SetupLog& lo
     move_to_documents(paths, log);
     QN_CHECK(create_dirs(paths.notes()));
     migrate_legacy_notes(paths, log);
+    // Temporary files of writes that were killed part-way (a minute old, so a write still
+    // running in another instance keeps its own).
+    size_t stale = 0;
+    for (const fs::path& dir : {paths.notes(), paths.trash(), paths.documents_root,
+                                paths.backgrounds(), paths.app_data}) {
+        stale += remove_stale_temp_files(dir, std::chrono::minutes(1));
+    }
+    if (stale != 0) log.out << "Removed " << stale << " unfinished temporary file(s).\n";
     // The search index lives in the application data folder and is refilled from the
     // note files at every start.
     QN_TRY(notes::NoteIndex index, notes::NoteIndex::open(paths.index_file()));

@@ -497,16 +497,24 @@ bool has_md_extension(std::string_view path) {
     return name.size() > 3 && name.ends_with(".md");
 }
 
-// The paths of the entries directly inside `dir` that are not directories (following
-// symbolic links) and whose extension is `.md`, in listing order, each written as the
-// folder's path joined with the entry's name. Read with the system's own directory calls:
-// a path object per entry, with its parts split out, would cost more than the listing.
-Result<std::vector<std::string>> list_note_files(const fs::path& dir) {
+// The note files of a folder and the lines about entries left out.
+struct NoteListing {
+    std::vector<std::string> paths;
+    std::string problems;
+};
+
+// The paths of the entries directly inside `dir` whose extension is `.md`, in listing
+// order, each written as the folder's path joined with the entry's name. Folders are
+// passed over; pipes, sockets and devices, and names that are not UTF-8 text (they could
+// be listed but not named again in a command) are left out with a line. Read with the
+// system's own directory calls: a path object per entry, with its parts split out, would
+// cost more than the listing.
+Result<NoteListing> list_note_files(const fs::path& dir) {
     std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), &::closedir);
     if (!handle) return Error::io(os_error_text(errno));
     std::string prefix = dir.native();
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-    std::vector<std::string> paths;
+    NoteListing out;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(handle.get());
@@ -523,9 +531,17 @@ Result<std::vector<std::string>> list_note_files(const fs::path& dir) {
             struct stat st {};
             if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
         }
-        paths.push_back(std::move(path));
+        if (!is_valid_utf8(name)) {
+            out.problems += "Skipping " + utf8_lossy(path) + ": The file name is not UTF-8 text.\n";
+            continue;
+        }
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
+            out.problems += "Skipping " + path + ": This is not a regular file.\n";
+            continue;
+        }
+        out.paths.push_back(std::move(path));
     }
-    return paths;
+    return out;
 }
 
 // What reading one note file gave: its index row, or the line to report instead.
@@ -534,10 +550,12 @@ struct FileOutcome {
     std::string problem;
 };
 
-FileOutcome read_for_index(const std::string& path) {
+FileOutcome read_for_index(const std::string& path, const RegularFileRules& rules) {
     FileOutcome out;
-    auto text = read_file(path.c_str());
-    if (!text) {
+    auto text = read_regular_file(path.c_str(), rules);
+    if (!text && text.error().kind() == Error::Kind::Validation) {
+        out.problem = "Skipping " + path + ": " + text.error().message() + '\n';
+    } else if (!text) {
         out.problem = "Cannot read " + path + ": " + text.error().detail() + '\n';
     } else if (!is_valid_utf8(*text)) {
         out.problem = "Cannot read " + path + ": stream did not contain valid UTF-8\n";
@@ -557,8 +575,9 @@ class ChunkedReader {
   public:
     static constexpr size_t kChunk = 128;
 
-    explicit ChunkedReader(const std::vector<std::string>& paths)
+    ChunkedReader(const std::vector<std::string>& paths, const RegularFileRules& rules)
         : paths_(paths),
+          rules_(rules),
           outcomes_(paths.size()),
           chunks_((paths.size() + kChunk - 1) / kChunk),
           done_(chunks_, 0) {
@@ -606,7 +625,7 @@ class ChunkedReader {
         const size_t c = next_.fetch_add(1);
         if (c >= chunks_) return false;
         const size_t from = c * kChunk, to = std::min(paths_.size(), from + kChunk);
-        for (size_t i = from; i < to; ++i) outcomes_[i] = read_for_index(paths_[i]);
+        for (size_t i = from; i < to; ++i) outcomes_[i] = read_for_index(paths_[i], rules_);
         {
             std::lock_guard lock(mutex_);
             done_[c] = 1;
@@ -616,6 +635,7 @@ class ChunkedReader {
     }
 
     const std::vector<std::string>& paths_;
+    const RegularFileRules rules_;
     std::vector<FileOutcome> outcomes_;
     const size_t chunks_;
     std::vector<char> done_;  // under mutex_
@@ -638,7 +658,9 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
 
     // The `.md` files directly inside the folder, in listing order. Nothing in the index
     // has changed yet, so a listing failure leaves it as it was.
-    QN_TRY(std::vector<std::string> paths, list_note_files(notes_dir));
+    QN_TRY(NoteListing listing, list_note_files(notes_dir));
+    err << listing.problems;
+    const std::vector<std::string>& paths = listing.paths;
 
     // Files are read and parsed on other threads while this one writes the rows, in
     // listing order. Every row is written anew, each tag row after its note's row, so the
@@ -646,7 +668,7 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
     // at once instead of row by row. They are back on before anyone else uses the
     // connection. The rebuild writes the whole index into the log; copying it into the
     // database file happens in the background afterwards instead of inside the commit.
-    ChunkedReader reader(paths);
+    ChunkedReader reader(paths, note_file_rules(notes_dir.c_str()));
     (void)db_.exec("PRAGMA foreign_keys=OFF");
     (void)db_.exec("PRAGMA wal_autocheckpoint=0");
     size_t count = 0;

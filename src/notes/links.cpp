@@ -131,7 +131,7 @@ bool links_to(std::string_view body, std::string_view id) {
 }
 
 Result<std::string> load_graph_layout(const std::filesystem::path& file) {
-    auto text = read_file(file);
+    auto text = read_regular_file(file, RegularFileRules{uint64_t{64} << 20});
     if (!text) {
         std::error_code ec;
         auto st = std::filesystem::symlink_status(file, ec);

@@ -870,8 +870,18 @@ Result<fs::path> note_file_path(const fs::path& notes_dir, std::string_view id) 
     return notes_dir / (std::string(id) + ".md");
 }
 
+RegularFileRules note_file_rules(const char* folder) {
+    return RegularFileRules{kMaxNoteFileBytes, folder};
+}
+
+Result<std::string> read_note_text(const fs::path& path) {
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    return read_regular_file(path, note_file_rules(folder.c_str()));
+}
+
 Result<Note> read_note(const fs::path& path) {
-    QN_TRY(std::string text, read_file(path));
+    QN_TRY(std::string text, read_note_text(path));
     if (!is_valid_utf8(text)) return Error::io("stream did not contain valid UTF-8");
     return parse_note(text, path);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/atomic_file.h"
 #include "util/error.h"
 #include "util/json.h"
 #include "util/json_writer.h"
@@ -185,7 +186,18 @@ Result<std::string> validate_title(std::string_view title);
 Result<std::filesystem::path> note_file_path(const std::filesystem::path& notes_dir,
                                              std::string_view id);
 
-// Reads a whole file as UTF-8 text (Io on failure or invalid UTF-8) and parses it.
+// The largest note file read; larger ones are skipped by the rebuild and refused by reads.
+inline constexpr uint64_t kMaxNoteFileBytes = uint64_t{64} << 20;
+
+// The rules for reading a note file in `folder`: a regular file of at most
+// kMaxNoteFileBytes, a symbolic link only to a regular file inside the folder.
+RegularFileRules note_file_rules(const char* folder);
+
+// The bytes of a note file under note_file_rules, with the file's own folder as the folder
+// (Io on failure, Validation when the rules refuse it).
+Result<std::string> read_note_text(const std::filesystem::path& path);
+
+// Reads a whole note file as UTF-8 text (read_note_text; Io on invalid UTF-8) and parses it.
 Result<Note> read_note(const std::filesystem::path& path);
 
 // Writes a note to `path` through an atomic replacement.

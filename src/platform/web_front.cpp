@@ -118,13 +118,10 @@ Reply asset(const AssetScope& scope, std::string_view method, std::string_view e
     if (check.verdict != AssetVerdict::Allowed)
         return json_reply(403, Json("This file is outside the allowed folders."));
 
-    std::error_code ec;
-    uint64_t size = fs::file_size(check.path, ec);
-    if (ec) return json_reply(404, Json("Not found."));
-
+    const uint64_t size = check.file->size();
     Reply r;
     r.content_type = std::string(content_type_for(check.path.filename().string()));
-    r.file = check.path;
+    r.file = check.file;
     r.headers.emplace_back("Accept-Ranges", "bytes");
     r.headers.emplace_back("X-Content-Type-Options", "nosniff");
     r.headers.emplace_back("Cache-Control", "no-cache");

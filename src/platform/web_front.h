@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,8 @@ inline constexpr std::string_view kNdjson = "application/x-ndjson";
 inline constexpr std::string_view kPrefsScriptPath = "/__prefs.js";
 
 // An answer, before a transport writes it. The body is in memory (`body`), embedded bytes
-// (`data`/`size`), or a segment of a file (`file`, `offset`, `length`).
+// (`data`/`size`), or a segment of an opened file (`file`, `offset`, `length`), read by
+// position from the file that was checked, never opened again by name.
 struct Reply {
     int status = 200;
     std::string content_type;
@@ -41,11 +43,11 @@ struct Reply {
     std::string body;
     const unsigned char* data = nullptr;
     size_t size = 0;
-    std::filesystem::path file;
+    std::shared_ptr<OpenFile> file;
     uint64_t offset = 0;
     uint64_t length = 0;
 
-    bool is_file() const { return !file.empty(); }
+    bool is_file() const { return file != nullptr; }
     // The number of body bytes.
     uint64_t body_size() const { return data ? size : is_file() ? length : body.size(); }
 };

@@ -69,7 +69,7 @@ std::vector<fs::path> files_with_ext(const fs::path& dir, std::string_view ext) 
 }
 
 std::optional<Tombstone> read_tombstone(const fs::path& p) {
-    auto text = read_file(p);
+    auto text = read_regular_file(p, RegularFileRules{uint64_t{16} << 20});
     if (!text) return std::nullopt;
     return decode_tombstone(*text);
 }

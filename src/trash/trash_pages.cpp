@@ -80,7 +80,7 @@ Result<std::vector<TrashItem>> list_trash(const fs::path& trash_dir) {
 Result<TrashPreview> preview_trash_item(const fs::path& trash_dir, const std::string& id) {
     if (!valid_trash_id(id)) return Error::validation("Invalid Recycle Bin item.");
     fs::path md = trash_dir / (id + ".md");
-    auto text = read_file(md);
+    auto text = notes::read_note_text(md);
     if (!text) return Error::not_found(id);
     QN_TRY(notes::Note note, notes::parse_note(*text, md));
     TrashPreview out;

@@ -1,11 +1,19 @@
 // Atomic file replacement through a temporary file, fsync and rename.
 #include "util/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
 #include <random>
 
 namespace qn {
@@ -18,12 +26,15 @@ std::string os_error_text(int err) {
 
 namespace {
 
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr size_t kTempDigits = 12;
+
 std::string temp_suffix() {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     static const char* digits = "0123456789abcdef";
-    std::string s = ".tmp-";
+    std::string s(kTempMark);
     auto v = rng();
-    for (int i = 0; i < 12; ++i) s += digits[(v >> (i * 4)) & 0xf];
+    for (size_t i = 0; i < kTempDigits; ++i) s += digits[(v >> (i * 4)) & 0xf];
     return s;
 }
 
@@ -121,6 +132,114 @@ Result<std::string> read_file(const char* path) {
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
+    return out;
+}
+
+bool is_temp_file_name(std::string_view name) {
+    // "." + the file's name + ".tmp-" + 12 hexadecimal digits
+    const size_t tail = kTempMark.size() + kTempDigits;
+    if (name.size() < 2 + tail || name.front() != '.') return false;
+    const std::string_view end = name.substr(name.size() - tail);
+    if (!end.starts_with(kTempMark)) return false;
+    return end.substr(kTempMark.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+size_t remove_stale_temp_files(const fs::path& dir, std::chrono::seconds min_age) {
+    std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), &::closedir);
+    if (!handle) return 0;
+    const int dfd = ::dirfd(handle.get());
+    const time_t cutoff = ::time(nullptr) - static_cast<time_t>(min_age.count());
+    size_t removed = 0;
+    while (const dirent* entry = ::readdir(handle.get())) {
+        if (!is_temp_file_name(entry->d_name)) continue;
+        struct stat st {};
+        if (::fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_mtime > cutoff) continue;
+        if (::unlinkat(dfd, entry->d_name, 0) == 0) ++removed;
+    }
+    return removed;
+}
+
+std::string size_text(uint64_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+namespace {
+
+// The real path of an open file, as the system resolved it when it was opened.
+std::optional<std::string> opened_path(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char buf[PATH_MAX + 1];
+    ssize_t n = ::readlink(link, buf, PATH_MAX);
+    if (n <= 0) return std::nullopt;
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+// Whether `file` (a real path) lies strictly below the real path of `folder`.
+bool lies_inside(const std::string& file, const char* folder) {
+    char buf[PATH_MAX + 1];
+    if (!::realpath(folder, buf)) return false;
+    std::string root = buf;
+    if (root.empty() || root.back() != '/') root += '/';
+    return file.size() > root.size() && file.compare(0, root.size(), root) == 0;
+}
+
+struct Fd {
+    int fd;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+Result<std::string> read_regular_file(const fs::path& path, const RegularFileRules& rules) {
+    return read_regular_file(path.c_str(), rules);
+}
+
+Result<std::string> read_regular_file(const char* path, const RegularFileRules& rules) {
+    static const char* const kNotRegular = "This is not a regular file.";
+    // Non-blocking, so that opening a pipe or a device never waits; the kind is checked on
+    // the opened file, so nothing can be swapped in between a check and the read. With a
+    // folder to stay inside, the last component is not followed on the first try.
+    const int base = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    Fd f{::open(path, base | (rules.inside ? O_NOFOLLOW : 0))};
+    bool through_link = false;
+    if (f.fd < 0 && rules.inside && errno == ELOOP) {
+        through_link = true;
+        f.fd = ::open(path, base);
+    }
+    if (f.fd < 0) return Error::io(os_error_text(errno));
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) return Error::io(os_error_text(errno));
+    if (!S_ISREG(st.st_mode)) return Error::validation(kNotRegular);
+    if (through_link) {
+        auto real = opened_path(f.fd);
+        if (!real || !lies_inside(*real, rules.inside)) {
+            return Error::validation("This is a link to a file outside its folder.");
+        }
+    }
+    const std::string too_large = "The file is larger than " + size_text(rules.max_bytes) + ".";
+    if (static_cast<uint64_t>(st.st_size) > rules.max_bytes) return Error::validation(too_large);
+    // Reads are blocking again: a regular file never waits for a writer.
+    ::fcntl(f.fd, F_SETFL, O_RDONLY);
+    std::string out;
+    out.reserve(static_cast<size_t>(std::min<uint64_t>(st.st_size, uint64_t{1} << 26)));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Error::io(os_error_text(errno));
+        }
+        if (n == 0) break;
+        // A file that grows while it is read is still held to the limit.
+        if (out.size() + static_cast<uint64_t>(n) > rules.max_bytes) return Error::validation(too_large);
+        out.append(buf, static_cast<size_t>(n));
+    }
     return out;
 }
 

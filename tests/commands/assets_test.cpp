@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <regex>
 
 #include "support/host_fixture.h"
@@ -195,6 +198,26 @@ TEST_F(AssetsTest, BackgroundsReplaceTheSlotFile) {
         EXPECT_EQ(fails(cmd, {{"slot", "sidebar"}, {"data", bytes("")}, {"ext", "png"}}),
                   "Unknown background slot 'sidebar'.");
     }
+}
+
+// A disk that fills up during the write (here: a file size limit of 4 bytes) leaves the
+// old picture in its slot.
+TEST_F(AssetsTest, AFailedBackgroundWriteKeepsTheOldPicture) {
+    write_text(paths_.backgrounds() / "home.png", "old");
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message =
+        fails("set_background", {{"slot", "home"}, {"data", bytes("a new picture")}, {"ext", "jpg"}});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, previous_handler);
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    EXPECT_EQ(read_text(paths_.backgrounds() / "home.png"), "old");
+    EXPECT_FALSE(fs::exists(paths_.backgrounds() / "home.jpg"));
+    EXPECT_EQ(ok("get_backgrounds")["home"], (paths_.backgrounds() / "home.png").string());
 }
 
 TEST_F(AssetsTest, StorageUsageWithEmptyFoldersListsSixZeroCategories) {

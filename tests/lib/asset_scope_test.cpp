@@ -3,6 +3,7 @@
 #include "lib/asset_scope.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/temp_dir.h"
 
@@ -82,6 +83,28 @@ TEST_F(AssetScopeTest, RefusesEverythingElse) {
         {a + "/missing.png", AssetVerdict::NotFound},
     };
     for (const auto& c : cases) EXPECT_EQ(verdict(c.path), c.expected) << c.path;
+}
+
+// The file is opened once and the opened file is what was checked: swapping the name for
+// a link out of the scope afterwards changes nothing about what is read.
+TEST_F(AssetScopeTest, TheCheckedFileIsTheOneRead) {
+    const fs::path pic = paths_.assets() / "pic.png";
+    AssetCheck c = scope().check(s(pic));
+    ASSERT_EQ(c.verdict, AssetVerdict::Allowed);
+    ASSERT_TRUE(c.file);
+    fs::create_symlink(dir_ / "secret.txt", paths_.assets() / "swap");
+    fs::rename(paths_.assets() / "swap", pic);
+    char buf[16];
+    long long n = c.file->read_at(0, buf, sizeof buf);
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), "png");
+    EXPECT_EQ(c.file->size(), 3u);
+    EXPECT_EQ(verdict(s(pic)), AssetVerdict::Forbidden);
+}
+
+TEST_F(AssetScopeTest, APipeIsRefusedWithoutBlocking) {
+    ASSERT_EQ(::mkfifo((paths_.assets() / "pipe.png").c_str(), 0644), 0);
+    EXPECT_EQ(verdict(s(paths_.assets() / "pipe.png")), AssetVerdict::Forbidden);
 }
 
 TEST_F(AssetScopeTest, PercentDecodingRefusesMalformedAndNulEscapes) {

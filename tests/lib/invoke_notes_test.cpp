@@ -82,5 +82,26 @@ TEST(InvokeNotes, SaveThenGetAndAnError) {
     EXPECT_NE(missing.err.find("Note not found: nope\n"), std::string::npos) << missing.err;
 }
 
+// A command that cannot run exits 1 with the reason on stderr; only a command line that
+// cannot be understood is a usage error (2).
+TEST(InvokeNotes, ExitCodes) {
+    test::TempDir home;
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        const char* err;
+    } cases[] = {
+        {{"get_note", "{not json"}, 1, "The arguments are not valid JSON: "},
+        {{"save_asset_raw", "--body", (home / "missing.bin").string()}, 1, "File system error: "},
+        {{"get_note", "{}", "{}"}, 2, "usage: quillnest invoke"},
+    };
+    for (const auto& c : cases) {
+        Outcome o = invoke(home, c.args);
+        EXPECT_EQ(o.exit_code, c.exit_code) << c.args[0] << " " << c.args[1] << ": " << o.err;
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+    }
+}
+
 }  // namespace
 }  // namespace qn

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
 #include "lib/preferences.h"
@@ -52,6 +53,38 @@ TEST_F(SetupTest, FirstStartWithNothingToMigrateWritesMarkersAndLogsNothing) {
     EXPECT_EQ(read_text(paths_.app_data / kLegacyMarker), "Quillnest migrated legacy notes once.\n");
     EXPECT_TRUE(fs::is_directory(paths_.notes()));
     EXPECT_TRUE(fs::exists(paths_.index_file()));
+}
+
+// Temporary files of writes killed part-way go at the next start once they are a minute
+// old; a young one may be another instance's write in progress, and other names stay.
+TEST_F(SetupTest, StaleTemporaryFilesOfKilledWritesAreRemoved) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    struct Entry {
+        fs::path path;
+        bool aged, removed;
+    };
+    const Entry entries[] = {
+        {paths_.notes() / ".a.md.tmp-0123456789ab", true, true},
+        {paths_.trash() / ".b.json.tmp-ba9876543210", true, true},
+        {paths_.documents_root / ".settings.json.tmp-00000000000f", true, true},
+        {paths_.app_data / ".graph-layout.json.tmp-aaaaaaaaaaaa", true, true},
+        {paths_.notes() / ".c.md.tmp-0123456789ac", false, false},   // young
+        {paths_.notes() / ".d.md.tmp-0123456789", true, false},      // 10 digits
+        {paths_.notes() / ".e.md.tmp-0123456789aZ", true, false},    // not hexadecimal
+        {paths_.notes() / "f.md.tmp-0123456789ab", true, false},     // no leading dot
+        {paths_.notes() / "keep.md", true, false},
+    };
+    for (const auto& e : entries) {
+        write_text(e.path, "x");
+        if (e.aged) fs::last_write_time(e.path, old);
+    }
+    fs::create_directories(paths_.notes() / ".g.md.tmp-0123456789ad");  // a folder stays
+    fs::last_write_time(paths_.notes() / ".g.md.tmp-0123456789ad", old);
+
+    auto [out, err] = start();
+    for (const auto& e : entries) EXPECT_EQ(fs::exists(e.path), !e.removed) << e.path;
+    EXPECT_TRUE(fs::exists(paths_.notes() / ".g.md.tmp-0123456789ad"));
+    EXPECT_NE(out.find("Removed 4 unfinished temporary file(s).\n"), std::string::npos) << out;
 }
 
 TEST_F(SetupTest, CarryOverCopiesOnceLeavingIndexAndExistingFilesAlone) {

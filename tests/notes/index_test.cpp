@@ -3,6 +3,9 @@
 #include "notes/index.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <map>
 #include <sstream>
@@ -346,6 +349,57 @@ TEST_F(IndexTest, RebuildOfManyFilesMatchesReadingThemInListingOrder) {
         problems.push_back(line.substr(9, line.find(": ") - 9));  // after "Skipping "
     }
     EXPECT_EQ(problems, expect_problems);
+}
+
+// Entries other programs may leave in the notes folder: only regular files are read (a
+// link only to a regular file inside the folder), nothing blocks, nothing is read without
+// end, and a name that cannot be named again in a command is left out, each with a line.
+TEST_F(IndexTest, RebuildTakesOnlyRegularFilesInsideTheFolder) {
+    namespace fs = std::filesystem;
+    auto notes = dir_ / "notes";
+    const std::string note = "---\nid: ID\ntitle: T\n---\nbody";
+    auto note_with = [&](const std::string& id) {
+        std::string t = note;
+        return t.replace(t.find("ID"), 2, id);
+    };
+    test::write_text(notes / "plain.md", note_with("plain"));
+    test::write_text(notes / "sub" / "inner.md", note_with("inner"));
+    test::write_text(dir_ / "outside.md", note_with("outside"));
+    fs::create_symlink(notes / "plain.md", notes / "alias.md");          // read: inside
+    fs::create_symlink(notes / "sub" / "inner.md", notes / "deep.md");   // read: inside
+    fs::create_symlink(dir_ / "outside.md", notes / "escape.md");        // a note elsewhere
+    fs::create_symlink("/dev/zero", notes / "zero.md");                  // endless
+    fs::create_symlink(notes / "missing", notes / "dangling.md");
+    ASSERT_EQ(::mkfifo((notes / "pipe.md").c_str(), 0644), 0);          // would block
+    {
+        // A sparse file just over the size limit.
+        test::write_text(notes / "huge.md", note_with("huge"));
+        fs::resize_file(notes / "huge.md", kMaxNoteFileBytes + 1);
+    }
+    test::write_text(notes / std::string("bad\xff name.md"), note_with("badname"));
+
+    std::ostringstream err;
+    auto n = index_.rebuild(notes, err);
+    ASSERT_TRUE(n.ok()) << n.error().message();
+    // "plain" comes from two files (the file and a link to it), "inner" from the link.
+    EXPECT_EQ(*n, 3u);
+    auto rows = ids(index_.search("", {}, {}));
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (V{"inner", "plain"}));
+
+    const std::string log = err.str();
+    const std::string s = notes.string() + "/";
+    for (const std::string& line : {
+             "Skipping " + s + "escape.md: This is a link to a file outside its folder.\n",
+             "Skipping " + s + "zero.md: This is not a regular file.\n",
+             "Skipping " + s + "pipe.md: This is not a regular file.\n",
+             "Skipping " + s + "huge.md: The file is larger than 64 MiB.\n",
+             "Skipping " + s + "bad\xef\xbf\xbd name.md: The file name is not UTF-8 text.\n",
+             "Cannot read " + s + "dangling.md: ",
+         }) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\nin:\n" << log;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
 }
 
 TEST_F(IndexTest, RebuildCreatesAMissingNotesFolder) {

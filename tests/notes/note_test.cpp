@@ -3,6 +3,7 @@
 #include "notes/note.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <random>
 
@@ -430,6 +431,34 @@ TEST(NoteFile, ReadRefusesInvalidUtf8AndMissingFiles) {
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back->meta, m);
     EXPECT_EQ(back->body, "hi");
+}
+
+// A note file replaced after it was indexed (by a link out of the folder, a pipe, a link to
+// a device) is refused when read again, without blocking; a link within the folder is read.
+TEST(NoteFile, ReadTakesOnlyRegularFilesInsideTheFolder) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path notes = dir / "notes";
+    fs::create_directories(notes);
+    Frontmatter m;
+    m.id = "x";
+    ASSERT_TRUE(write_note(dir / "outside.md", m, "secret").ok());
+    ASSERT_TRUE(write_note(notes / "x.md", m, "mine").ok());
+    fs::create_symlink(notes / "x.md", notes / "alias.md");
+    fs::create_symlink(dir / "outside.md", notes / "out.md");
+    fs::create_symlink("/dev/zero", notes / "zero.md");
+    ASSERT_EQ(::mkfifo((notes / "pipe.md").c_str(), 0644), 0);
+    EXPECT_EQ(read_note(notes / "alias.md")->body, "mine");
+    const std::pair<const char*, const char*> refused[] = {
+        {"out.md", "This is a link to a file outside its folder."},
+        {"zero.md", "This is not a regular file."},
+        {"pipe.md", "This is not a regular file."},
+    };
+    for (const auto& [name, message] : refused) {
+        auto r = read_note(notes / name);
+        ASSERT_FALSE(r.ok()) << name;
+        EXPECT_EQ(r.error().message(), message) << name;
+    }
 }
 
 TEST(NoteJson, KeyOrders) {

@@ -300,24 +300,22 @@ private:
         if (r.data) {
             stream = g_memory_input_stream_new_from_data(r.data, static_cast<gssize>(r.size), nullptr);
         } else if (r.is_file()) {
-            std::error_code ec;
-            uint64_t size = fs::file_size(r.file, ec);
-            if (!ec && r.offset + r.length == size) {
-                // Up to the end of the file: the file's own stream, from the offset. (Not a
-                // mapping: a file truncated while it is read must not bring the app down.)
-                GFile* file = g_file_new_for_path(r.file.c_str());
-                GFileInputStream* fin = g_file_read(file, nullptr, nullptr);
-                g_object_unref(file);
-                if (fin && r.offset > 0)
-                    g_seekable_seek(G_SEEKABLE(fin), static_cast<goffset>(r.offset), G_SEEK_SET, nullptr, nullptr);
-                stream = fin ? G_INPUT_STREAM(fin) : nullptr;
+            // Always the file that was checked, never opened again by name.
+            if (r.offset + r.length == r.file->size()) {
+                // Up to the end of the file: a stream over a copy of the descriptor, from the
+                // offset. (Not a mapping: a file truncated while it is read must not bring the
+                // app down.)
+                int fd = ::dup(r.file->fd());
+                if (fd >= 0 && ::lseek(fd, static_cast<off_t>(r.offset), SEEK_SET) >= 0) {
+                    stream = g_unix_input_stream_new(fd, TRUE);
+                } else if (fd >= 0) {
+                    ::close(fd);
+                }
             } else {
                 // A part in the middle: read that part.
-                std::ifstream in(r.file, std::ios::binary);
                 std::string part(r.length, '\0');
-                in.seekg(static_cast<std::streamoff>(r.offset));
-                in.read(part.data(), static_cast<std::streamsize>(part.size()));
-                part.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+                long long got = r.file->read_at(r.offset, part.data(), part.size());
+                part.resize(static_cast<size_t>(std::max<long long>(got, 0)));
                 GBytes* bytes = g_bytes_new(part.data(), part.size());
                 stream = g_memory_input_stream_new_from_bytes(bytes);
                 g_bytes_unref(bytes);

@@ -105,16 +105,14 @@ void write_reply(const web::Reply& r, httplib::Response& res, bool head) {
                                      return sink.write(reinterpret_cast<const char*>(data) + offset, n);
                                  });
     } else if (r.is_file()) {
-        auto in = std::make_shared<std::ifstream>(r.file, std::ios::binary);
+        std::shared_ptr<OpenFile> in = r.file;
         uint64_t base = r.offset;
         res.set_content_provider(
             r.length, r.content_type,
             [in, base](size_t offset, size_t length, httplib::DataSink& sink) {
                 static constexpr size_t kChunk = 256 * 1024;
                 std::vector<char> buf(std::min(length, kChunk));
-                in->seekg(static_cast<std::streamoff>(base + offset));
-                in->read(buf.data(), static_cast<std::streamsize>(buf.size()));
-                auto got = in->gcount();
+                long long got = in->read_at(base + offset, buf.data(), buf.size());
                 if (got <= 0) return false;
                 return sink.write(buf.data(), static_cast<size_t>(got));
             });
