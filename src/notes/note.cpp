@@ -734,10 +734,10 @@ bool fast_digits(std::string_view v, uint64_t& out) {
 bool fast_i64(std::string_view v, int64_t& out) {
     bool negative = !v.empty() && v[0] == '-';
     uint64_t m;
-    if (!fast_digits(negative ? v.substr(1) : v, m) || m > static_cast<uint64_t>(INT64_MAX)) {
-        return false;
-    }
-    out = negative ? -static_cast<int64_t>(m) : static_cast<int64_t>(m);
+    // The most negative value has no positive counterpart: its magnitude is one more.
+    const uint64_t limit = static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0);
+    if (!fast_digits(negative ? v.substr(1) : v, m) || m > limit) return false;
+    out = negative ? static_cast<int64_t>(0 - m) : static_cast<int64_t>(m);
     return true;
 }
 

@@ -273,6 +273,19 @@ TEST(NoteWrite, TextsThatNeedQuotesReadBackUnchanged) {
     }
 }
 
+// The extremes of the integer fields, as written, are read back by the direct reader.
+TEST(NoteWrite, ExtremeIntegersAreReadDirectly) {
+    for (int64_t position : {INT64_MIN, INT64_MIN + 1, int64_t{-1}, INT64_MAX}) {
+        Frontmatter m;
+        m.id = "x";
+        m.position = position;
+        m.cursor = UINT64_MAX;
+        auto fast = detail::parse_frontmatter_fast(write_frontmatter(m));
+        ASSERT_TRUE(fast.has_value()) << position;
+        EXPECT_EQ(*fast, m) << position;
+    }
+}
+
 // Random texts drawn from the characters that matter to YAML, seeded so a failure repeats.
 TEST(NoteWrite, RoundTripOfRandomNotes) {
     std::mt19937_64 rng(20240305);
