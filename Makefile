@@ -2,7 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build frontend run test bench install clean format
+CHECKED ?= build-checked
+FUZZ_SECONDS ?= 600
+
+.PHONY: deps build frontend run test bench install clean format checked test-sanitize fuzz
 
 deps:
 	@bash scripts/deps.sh
@@ -20,6 +23,19 @@ run: build
 test: build
 	@bash scripts/test.sh $(BUILD)
 
+# The checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the
+# fuzzing harnesses, in $(CHECKED).
+checked: deps frontend
+	@JOBS=$(JOBS) bash scripts/checked-build.sh $(CHECKED)
+
+# The C++ suite on the checked build (CI runs it after `make test`).
+test-sanitize: checked
+	@bash scripts/test-sanitize.sh $(CHECKED)
+
+# Every fuzzing harness for FUZZ_SECONDS each (600 by default; `make test` runs 30).
+fuzz: checked
+	@bash scripts/fuzz.sh $(CHECKED) $(FUZZ_SECONDS)
+
 bench: build
 	@bash scripts/bench.sh $(BUILD)
 
@@ -30,4 +46,4 @@ format:
 	clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
 
 clean:
-	rm -rf $(BUILD) frontend/dist
+	rm -rf $(BUILD) $(CHECKED) frontend/dist
