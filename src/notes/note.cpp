@@ -309,6 +309,10 @@ bool is_blank(std::string_view s) {
 Result<Frontmatter> detail::parse_frontmatter_yaml(std::string_view yaml) {
     Frontmatter fm;
     if (is_blank(yaml)) return fm;
+    // YAML allows no NUL, and yaml-cpp can loop without end on one.
+    if (yaml.find('\0') != std::string_view::npos) {
+        return Error::yaml("the frontmatter holds a NUL character");
+    }
     try {
         std::vector<YAML::Node> docs = YAML::LoadAll(std::string(yaml));
         if (docs.empty()) return fm;
@@ -744,6 +748,7 @@ bool fast_i64(std::string_view v, int64_t& out) {
 }  // namespace
 
 std::optional<Frontmatter> detail::parse_frontmatter_fast(std::string_view yaml) {
+    if (yaml.find('\0') != std::string_view::npos) return std::nullopt;
     Frontmatter fm;
     uint32_t seen = 0;
     bool in_tags = false;  // reading the items of a block sequence under `tags:`
