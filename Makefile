@@ -6,7 +6,10 @@ JOBS ?= $(shell nproc)
 QN_SETTINGS := $(foreach v,QN_UPDATE_HOST QN_PRODUCT_DOMAIN QN_INSTALL_PAGE,$(if $($(v)),-D$(v)=$($(v))))
 export QN_UPDATE_HOST QN_PRODUCT_DOMAIN QN_INSTALL_PAGE
 
-.PHONY: deps build frontend run test bench install package clean format
+CHECKED ?= build-checked
+FUZZ_SECONDS ?= 600
+
+.PHONY: deps build frontend run test bench install package clean format checked test-sanitize fuzz
 
 deps:
 	@bash scripts/deps.sh
@@ -24,6 +27,19 @@ run: build
 test: build
 	@bash scripts/test.sh $(BUILD)
 
+# The checked build: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the
+# fuzzing harnesses, in $(CHECKED).
+checked: deps frontend
+	@JOBS=$(JOBS) bash scripts/checked-build.sh $(CHECKED)
+
+# The C++ suite on the checked build (not yet a step of CI).
+test-sanitize: checked
+	@bash scripts/test-sanitize.sh $(CHECKED)
+
+# Every fuzzing harness for FUZZ_SECONDS each (600 by default).
+fuzz: checked
+	@bash scripts/fuzz.sh $(CHECKED) $(FUZZ_SECONDS)
+
 bench: build
 	@bash scripts/bench.sh $(BUILD)
 
@@ -38,4 +54,4 @@ format:
 	clang-format -i $$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
 
 clean:
-	rm -rf $(BUILD) frontend/dist
+	rm -rf $(BUILD) $(CHECKED) frontend/dist

@@ -20,7 +20,8 @@ CommandSpec raw_command(std::string_view name, CommandKind kind,
                 auto result = handler(ctx);
                 if (!result) return result.error();
                 return Answer(std::move(*result));
-            }};
+            },
+            {}};
 }
 
 const std::vector<CommandSpec>& command_table() {

@@ -31,6 +31,9 @@ struct CommandSpec {
     std::string_view name;
     CommandKind kind;
     CommandFn run;
+    // Decodes JSON arguments the way `run` does (throwing ArgError) without running
+    // anything; empty for commands that read the request themselves.
+    std::function<void(const Json&)> check_args;
 };
 
 // Commands without arguments.
@@ -47,7 +50,8 @@ CommandSpec command(std::string_view name, CommandKind kind, Handler handler) {
                 auto result = handler(ctx, std::move(args));
                 if (!result) return result.error();
                 return Answer(std::move(*result));
-            }};
+            },
+            [](const Json& args) { (void)Args::decode(ArgReader(args)); }};
 }
 
 // Builds a row for a command that reads the request itself (raw bodies).

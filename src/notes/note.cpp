@@ -309,6 +309,10 @@ bool is_blank(std::string_view s) {
 Result<Frontmatter> detail::parse_frontmatter_yaml(std::string_view yaml) {
     Frontmatter fm;
     if (is_blank(yaml)) return fm;
+    // YAML allows no NUL, and yaml-cpp can loop without end on one.
+    if (yaml.find('\0') != std::string_view::npos) {
+        return Error::yaml("the frontmatter holds a NUL character");
+    }
     try {
         std::vector<YAML::Node> docs = YAML::LoadAll(std::string(yaml));
         if (docs.empty()) return fm;
@@ -734,16 +738,17 @@ bool fast_digits(std::string_view v, uint64_t& out) {
 bool fast_i64(std::string_view v, int64_t& out) {
     bool negative = !v.empty() && v[0] == '-';
     uint64_t m;
-    if (!fast_digits(negative ? v.substr(1) : v, m) || m > static_cast<uint64_t>(INT64_MAX)) {
-        return false;
-    }
-    out = negative ? -static_cast<int64_t>(m) : static_cast<int64_t>(m);
+    // The most negative value has no positive counterpart: its magnitude is one more.
+    const uint64_t limit = static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0);
+    if (!fast_digits(negative ? v.substr(1) : v, m) || m > limit) return false;
+    out = negative ? static_cast<int64_t>(0 - m) : static_cast<int64_t>(m);
     return true;
 }
 
 }  // namespace
 
 std::optional<Frontmatter> detail::parse_frontmatter_fast(std::string_view yaml) {
+    if (yaml.find('\0') != std::string_view::npos) return std::nullopt;
     Frontmatter fm;
     uint32_t seen = 0;
     bool in_tags = false;  // reading the items of a block sequence under `tags:`

@@ -273,6 +273,29 @@ TEST(NoteWrite, TextsThatNeedQuotesReadBackUnchanged) {
     }
 }
 
+// A NUL in the frontmatter is a format error, not a reader that never returns.
+TEST(NoteParse, ANulInTheFrontmatterIsAFormatError) {
+    const std::string text("---\n\0\0\0,r\x1dk, wor,-05T15207+09+01:00\n---\nbody", 44);
+    auto note = parse_note(text, "/x.md");
+    ASSERT_FALSE(note.ok());
+    EXPECT_EQ(note.error().message(), "Note format error: the frontmatter holds a NUL character");
+    auto quoted = parse_note(std::string("---\ntitle: 'a\0b'\n---\n", 21), "/x.md");
+    ASSERT_FALSE(quoted.ok());
+}
+
+// The extremes of the integer fields, as written, are read back by the direct reader.
+TEST(NoteWrite, ExtremeIntegersAreReadDirectly) {
+    for (int64_t position : {INT64_MIN, INT64_MIN + 1, int64_t{-1}, INT64_MAX}) {
+        Frontmatter m;
+        m.id = "x";
+        m.position = position;
+        m.cursor = UINT64_MAX;
+        auto fast = detail::parse_frontmatter_fast(write_frontmatter(m));
+        ASSERT_TRUE(fast.has_value()) << position;
+        EXPECT_EQ(*fast, m) << position;
+    }
+}
+
 // Random texts drawn from the characters that matter to YAML, seeded so a failure repeats.
 TEST(NoteWrite, RoundTripOfRandomNotes) {
     std::mt19937_64 rng(20240305);
