@@ -82,6 +82,8 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
   let ys = new Float64Array(0);
   let vxs = new Float64Array(0);
   let vys = new Float64Array(0);
+  let comX = new Float64Array(0);
+  let comY = new Float64Array(0);
   let placeSeed = 1;
 
   const lcg = (value: number) => (Math.imul(value, 1664525) + 1013904223) >>> 0;
@@ -174,7 +176,7 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
       if (k !== 0 && n >= 2) {
         sim.prepareCharge();
         const strength = k * alpha;
-        for (let i = 0; i < n; i++) sim.applyCharge(i, 0, strength);
+        for (let i = 0; i < n; i++) charge(i, 0, strength);
         sim.commitCharge();
       }
 
@@ -204,6 +206,15 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
     prepareCharge() {
       loadArrays();
       tree.build(xs, ys, sim.nodes.length);
+      const cells = tree.cellCount;
+      if (comX.length < cells) {
+        comX = new Float64Array(tree.side.length);
+        comY = new Float64Array(tree.side.length);
+      }
+      for (let c = 0; c < cells; c++) {
+        comX[c] = tree.sumX[c] / tree.count[c];
+        comY[c] = tree.sumY[c] / tree.count[c];
+      }
     },
 
     commitCharge() {
@@ -214,36 +225,7 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
     },
 
     applyCharge(i, cell, k) {
-      const x = xs[i];
-      const y = ys[i];
-      let dx = tree.centerX(cell) - x;
-      let dy = tree.centerY(cell) - y;
-      let d2 = dx * dx + dy * dy;
-      if (tree.hasChildren[cell]) {
-        const side = tree.side[cell];
-        if ((side * side) / Math.max(d2, DISTANCE_MIN2) < THETA2) {
-          if (d2 < DISTANCE_MIN2) d2 = DISTANCE_MIN2;
-          const f = (k * tree.count[cell]) / d2;
-          vxs[i] += dx * f;
-          vys[i] += dy * f;
-          return;
-        }
-        const base = cell * 4;
-        for (let q = 0; q < 4; q++) {
-          const child = tree.children[base + q];
-          if (child >= 0) sim.applyCharge(i, child, k);
-        }
-        return;
-      }
-      for (let j = tree.leafHead[cell]; j >= 0; j = tree.nextInLeaf[j]) {
-        if (j === i) continue;
-        dx = xs[j] - x || jitter();
-        dy = ys[j] - y || jitter();
-        d2 = dx * dx + dy * dy;
-        if (d2 < DISTANCE_MIN2) d2 = Math.sqrt(d2);
-        vxs[i] += (dx * k) / d2;
-        vys[i] += (dy * k) / d2;
-      }
+      charge(i, cell, k);
     },
 
     bounds() {
@@ -258,6 +240,42 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
       return { minX, minY, maxX, maxY };
     },
   };
+
+  /** Node i against one quadtree cell; k is negative, so nodes push apart. */
+  function charge(i: number, cell: number, k: number): void {
+    const x = xs[i];
+    const y = ys[i];
+    let dx = comX[cell] - x;
+    let dy = comY[cell] - y;
+    let d2 = dx * dx + dy * dy;
+    if (tree.hasChildren[cell] === 1) {
+      const side = tree.side[cell];
+      if ((side * side) / (d2 > DISTANCE_MIN2 ? d2 : DISTANCE_MIN2) < THETA2) {
+        if (d2 < DISTANCE_MIN2) d2 = DISTANCE_MIN2;
+        const f = (k * tree.count[cell]) / d2;
+        vxs[i] += dx * f;
+        vys[i] += dy * f;
+        return;
+      }
+      const children = tree.children;
+      const base = cell * 4;
+      for (let q = 0; q < 4; q++) {
+        const child = children[base + q];
+        if (child >= 0) charge(i, child, k);
+      }
+      return;
+    }
+    const nextInLeaf = tree.nextInLeaf;
+    for (let j = tree.leafHead[cell]; j >= 0; j = nextInLeaf[j]) {
+      if (j === i) continue;
+      dx = xs[j] - x || jitter();
+      dy = ys[j] - y || jitter();
+      d2 = dx * dx + dy * dy;
+      if (d2 < DISTANCE_MIN2) d2 = Math.sqrt(d2);
+      vxs[i] += (dx * k) / d2;
+      vys[i] += (dy * k) / d2;
+    }
+  }
 
   function jitter(): number {
     sim.seed = lcg(sim.seed);
