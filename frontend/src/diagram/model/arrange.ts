@@ -69,7 +69,8 @@ function arrangeTree(shapes: DNode[], edges: DEdge[], down: boolean): Map<string
       const parents = links.filter((e) => e.to === n.id && index.has(e.from)).map((e) => index.get(e.from)!);
       key.set(n.id, l > 0 && parents.length ? parents.reduce((s, v) => s + v, 0) / parents.length : l > 0 ? n[main] / 1000 : n[main]);
     }
-    members.sort((a, b) => key.get(a.id)! - key.get(b.id)!);
+    // Siblings under the same parents keep their current order.
+    members.sort((a, b) => key.get(a.id)! - key.get(b.id)! || a[main] - b[main]);
     members.forEach((n, i) => index.set(n.id, i));
     levels.push(members);
   }
