@@ -21,6 +21,21 @@ function staticImages(): Plugin {
   };
 }
 
+// The preset GIFs of the Media tab (drawn by scripts/draw-app-gifs.sh into app-gifs/ at the
+// repository root) are served under /app-gifs/ by their file names.
+function presetGifs(): Plugin {
+  const dir = resolve(import.meta.dirname, "../app-gifs");
+  return {
+    name: "quillnest-preset-gifs",
+    apply: "build",
+    generateBundle() {
+      for (const name of readdirSync(dir)) {
+        if (name.endsWith(".gif")) this.emitFile({ type: "asset", fileName: `app-gifs/${name}`, source: readFileSync(resolve(dir, name)) });
+      }
+    },
+  };
+}
+
 // The early script (src/shell/early.ts) is an entry of its own. The page loads it as a plain
 // script ahead of the stylesheet and the app's bundle, so it runs as soon as it arrives; its
 // code is wrapped in a function so that a plain script leaves no names behind.
@@ -63,7 +78,7 @@ export default defineConfig({
     __QN_UPDATE_HOST__: JSON.stringify(buildSetting("QN_UPDATE_HOST")),
     __QN_INSTALL_PAGE__: JSON.stringify(buildSetting("QN_INSTALL_PAGE")),
   },
-  plugins: [react(), tailwindcss(), staticImages(), earlyScript()],
+  plugins: [react(), tailwindcss(), staticImages(), presetGifs(), earlyScript()],
   base: "./",
   build: {
     outDir: "dist",
