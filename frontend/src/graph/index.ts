@@ -15,3 +15,6 @@ export type { Simulation, SimNode, SimLink, SimForces, KnownPosition, Bounds } f
 export { timelineOrder, timelineDuration, timelineStep, timelineFrame } from "./timeline";
 export { startPress, movePress, releaseOpens, DRAG_THRESHOLD } from "./pointer";
 export type * from "./types";
+export { LayoutMemory, layoutFromText, layoutToText, sameGraphEntries, localLayoutKey, GLOBAL_LAYOUT_KEY } from "./layout";
+export { fitView, wheelFactor, zoomAt } from "./viewport";
+export type { View } from "./viewport";

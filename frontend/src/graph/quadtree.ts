@@ -21,8 +21,8 @@ export class QuadTree {
   leafTail = new Int32Array(0);
   /** Next node in the same leaf list, per node. */
   nextInLeaf = new Int32Array(0);
-  private xs: ArrayLike<number> = [];
-  private ys: ArrayLike<number> = [];
+  private xs: Float64Array = new Float64Array(0);
+  private ys: Float64Array = new Float64Array(0);
 
   private ensure(cells: number): void {
     if (cells <= this.side.length) return;
@@ -61,7 +61,7 @@ export class QuadTree {
   }
 
   /** Rebuilds the tree over the given positions; the root is cell 0. */
-  build(xs: ArrayLike<number>, ys: ArrayLike<number>, n: number): void {
+  build(xs: Float64Array, ys: Float64Array, n: number): void {
     this.xs = xs;
     this.ys = ys;
     this.cellCount = 0;

@@ -65,6 +65,16 @@ describe("tick", () => {
     expect(Math.abs(sim.nodes[0].y)).toBeLessThan(1e-6);
   });
 
+  it("softens repulsion between nodes closer than one unit", () => {
+    const sim = createSimulation({ center: 0, repel: 10, link: 0, distance: 120 });
+    sim.setGraph(["a", "b"], [], new Map([["a", { x: 0, y: 0 }], ["b", { x: 0.5, y: 0 }]]));
+    sim.tick();
+    // d² = 0.25 is replaced by its square root 0.5, so each node moves by k × 0.5 ÷ 0.5 × 0.6.
+    const alpha = 1 - ALPHA_DECAY;
+    expect(sim.nodes[0].x).toBeCloseTo(-75 * alpha * 0.6, 9);
+    expect(sim.nodes[1].x).toBeCloseTo(0.5 + 75 * alpha * 0.6, 9);
+  });
+
   it("is deterministic: the same graph gives the same positions after 300 ticks", () => {
     const run = () => {
       const { ids, links } = sampleGraph(200);

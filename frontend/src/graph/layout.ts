@@ -1,0 +1,100 @@
+import type { GraphEntry } from "./types";
+
+export interface Point {
+  x: number;
+  y: number;
+}
+
+export const GLOBAL_LAYOUT_KEY = "global";
+export const SAVE_DELAY_MS = 800;
+export const SAVE_MAX_NODES = 20000;
+
+export const localLayoutKey = (centerId: string) => `local:${centerId}`;
+
+/** The host's saved layout: each node id mapped to whole-number [x, y]. */
+export function layoutToText(positions: ReadonlyMap<string, Point>): string {
+  const record: Record<string, [number, number]> = {};
+  for (const [id, point] of positions) {
+    if (Number.isFinite(point.x) && Number.isFinite(point.y)) record[id] = [Math.round(point.x), Math.round(point.y)];
+  }
+  return JSON.stringify(record);
+}
+
+/** Positions from the host's saved text; anything unreadable is left out. */
+export function layoutFromText(text: string): Map<string, Point> {
+  const positions = new Map<string, Point>();
+  let parsed: unknown;
+  try {
+    parsed = text ? JSON.parse(text) : null;
+  } catch {
+    return positions;
+  }
+  if (typeof parsed !== "object" || parsed === null || Array.isArray(parsed)) return positions;
+  for (const [id, value] of Object.entries(parsed)) {
+    if (Array.isArray(value) && value.length === 2 && value.every((v) => typeof v === "number" && Number.isFinite(v))) {
+      positions.set(id, { x: value[0], y: value[1] });
+    }
+  }
+  return positions;
+}
+
+/**
+ * The window's memory of settled positions by layout key. The global layout is also handed to
+ * `save` (the host) 800 ms after the first of a burst of changes, with the last positions, and
+ * not at all above 20 000 nodes.
+ */
+export class LayoutMemory {
+  private readonly layouts = new Map<string, Map<string, Point>>();
+  private pending: Map<string, Point> | null = null;
+  private timer: ReturnType<typeof setTimeout> | null = null;
+
+  constructor(private readonly save: (text: string) => void) {}
+
+  get(key: string): Map<string, Point> | undefined {
+    return this.layouts.get(key);
+  }
+
+  remember(key: string, positions: Iterable<[string, Point]>): void {
+    const kept = new Map<string, Point>();
+    for (const [id, point] of positions) {
+      if (Number.isFinite(point.x) && Number.isFinite(point.y)) kept.set(id, { x: point.x, y: point.y });
+    }
+    this.layouts.set(key, kept);
+    if (key !== GLOBAL_LAYOUT_KEY || kept.size > SAVE_MAX_NODES) return;
+    this.pending = kept;
+    if (this.timer === null) {
+      this.timer = setTimeout(() => {
+        this.timer = null;
+        const latest = this.pending;
+        this.pending = null;
+        if (latest) this.save(layoutToText(latest));
+      }, SAVE_DELAY_MS);
+    }
+  }
+
+  /** Forgets a key's layout; for the global one the host's copy is cleared too. */
+  forget(key: string): void {
+    this.layouts.delete(key);
+    if (key !== GLOBAL_LAYOUT_KEY) return;
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
+    this.pending = null;
+    this.save("");
+  }
+}
+
+const sameList = (a: readonly string[], b: readonly string[]) =>
+  a.length === b.length && a.every((value, i) => value === b[i]);
+
+/** Whether a refreshed answer holds the same graph, so the shown data and layout can stay. */
+export function sameGraphEntries(previous: readonly GraphEntry[], next: readonly GraphEntry[]): boolean {
+  if (previous.length !== next.length) return false;
+  return previous.every((a, i) => {
+    const b = next[i];
+    return (
+      a.id === b.id && a.title === b.title && a.kind === b.kind && a.folder === b.folder && a.subject === b.subject &&
+      a.updatedAt === b.updatedAt && sameList(a.tags, b.tags) && sameList(a.links, b.links) &&
+      sameList(a.attachments, b.attachments)
+    );
+  });
+}
