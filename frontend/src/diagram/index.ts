@@ -11,3 +11,4 @@ export * from "./model/cardinality";
 export * from "./model/shapes";
 export * from "./model/templates";
 export * from "./model/view";
+export * from "./model/connect";
