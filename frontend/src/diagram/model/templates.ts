@@ -84,7 +84,7 @@ export function insertTemplate(d: Diagram, t: Template, at: Point): { diagram: D
   const nodes = t.shapes.map(([key, kind, x, y, w, h, text, color]): DNode => {
     const id = freshId(taken);
     ids.set(key, id);
-    return { id, kind, x: x + dx, y: y + dy, w, h, text, color: color ?? "default", group: groupId };
+    return { id, kind, x: snap(x + dx, d.grid), y: snap(y + dy, d.grid), w, h, text, color: color ?? "default", group: groupId };
   });
   const edges = t.connectors.map(([from, to, route, label, fromPort, toPort]): DEdge => {
     const e: DEdge = { id: freshId(taken), from: ids.get(from)!, to: ids.get(to)!, start: "none", end: "arrow", route, dashed: false, label: label ?? "" };
