@@ -4,7 +4,7 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { ROOT, missingPrerequisite, openApp } from "./support/harness.mjs";
+import { ROOT, missingPrerequisite, openApp, pageInput, saveNote } from "./support/harness.mjs";
 
 const missing = await missingPrerequisite();
 if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
@@ -37,6 +37,34 @@ describe("Preset GIFs", () => {
       }
       const absent = await fetchIn(`/app-gifs/${encodeURIComponent("Not There.gif")}`);
       assert.notEqual(absent.status, 200);
+    } finally {
+      await app.close();
+    }
+  });
+});
+
+describe("Tools tab", () => {
+  it("asks for a selection, then redacts the selected paragraph with X's in the saved file", async () => {
+    let id;
+    const app = await openApp(async (env) => {
+      id = (await saveNote(env, pageInput("Secret page", { body: "Keep secret words here" }))).id;
+    });
+    try {
+      const { page } = app;
+      await page.locator('[data-testid="note-card"]', { hasText: "Secret page" }).first().click();
+      await page.locator(".ProseMirror").waitFor();
+      await page.getByRole("button", { name: "Tools", exact: true }).click();
+      await page.getByRole("button", { name: "Redact XXX" }).click();
+      await page.getByText("Select some text in the note first, then click Redact.").waitFor();
+      await page.locator(".ProseMirror p", { hasText: "Keep secret" }).click({ clickCount: 3 });
+      await page.getByRole("button", { name: "Redact XXX" }).click();
+      await page.keyboard.press("Control+s");
+      const file = join(app.home, "Documents/Quillnest/notes", `${id}.md`);
+      const end = Date.now() + 6000;
+      let text = "";
+      while (Date.now() < end && !(text = readFileSync(file, "utf8")).includes("XXXX XXXXXX XXXXX XXXX")) await new Promise((r) => setTimeout(r, 100));
+      assert.match(text, /XXXX XXXXXX XXXXX XXXX/);
+      assert.doesNotMatch(text, /secret/);
     } finally {
       await app.close();
     }

@@ -37,6 +37,7 @@ import { TopBar } from "./TopBar";
 import { UnsavedDialog } from "./UnsavedDialog";
 import { usePageSession } from "./usePageSession";
 import { useWindowClass } from "./useWindowClass";
+import { Sidebar } from "../sidebar/Sidebar";
 
 export interface PageEditorProps {
   noteId: string | null;
@@ -321,6 +322,7 @@ export default function PageEditor(props: PageEditorProps) {
             onMessage={(m) => session.setMessage(m)}
           />
         )}
+        {!readOnly && <Sidebar stored={page.sidebar} narrow={narrow} getEditor={() => surface.current?.editor ?? null} onTab={(sidebar) => saver.updateView({ sidebar })} />}
         <div ref={column} className="print-expand flex min-w-0 flex-1 flex-col" data-testid="page-column">
           <div className="mx-auto w-full max-w-[860px] px-8 pt-5">
             <div className="print-only mb-4">
