@@ -180,7 +180,10 @@ describe("Page editor", () => {
     let notebook;
     const app = await openApp(async (env) => {
       notebook = await saveNote(env, { ...pageInput("Course"), kind: "folder" });
-      for (const t of ["One", "Two", "Three"]) await saveNote(env, pageInput(t, { folder: notebook.id }));
+      const ids = [];
+      for (const t of ["One", "Two", "Three"]) ids.push((await saveNote(env, pageInput(t, { folder: notebook.id }))).id);
+      // pages made within one second would otherwise stand in the order of their titles
+      await invoke(env, "set_page_order", { folder: notebook.id, ids });
     });
     try {
       const { page } = app;

@@ -94,6 +94,9 @@ export interface SurfaceProps {
 export interface SurfaceHandle {
   focus(): void;
   getBody(): string;
+  /** The text the surface holds now, written at once when a change waits to be handed over;
+   *  null while no body is loaded (before the first one, or after a load cut short). */
+  takeBody(): string | null;
   getCursor(): number;
   setCursor(pos: number): void;
   openFind(replace?: boolean): void;
@@ -215,6 +218,7 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
     () => ({
       focus: () => editor?.commands.focus(),
       getBody: () => (pending.current ? flushRef.current() : lastOut.current ?? ""),
+      takeBody: () => (pending.current ? flushRef.current() : lastOut.current),
       getCursor: () => editor?.state.selection.head ?? 0,
       setCursor: (pos: number) => {
         if (!editor) return;

@@ -105,6 +105,7 @@ export default function PageEditor(props: PageEditorProps) {
   // --- leaving --------------------------------------------------------------------------
   const leaveThen = useCallback(
     (go: () => void) => {
+      saver.syncBody();
       saver.cancelTimer();
       const decision = leaveDecision({ loaded: saver.isLoaded(), dirty: saver.isDirty(), autoSave: getAutoSave(), title: saver.current.title });
       if (decision === "leave") {
@@ -238,7 +239,11 @@ export default function PageEditor(props: PageEditorProps) {
 
   useEffect(() => {
     saver.readCursorFrom(() => surface.current?.getCursor() ?? null);
-    return () => saver.readCursorFrom(null);
+    saver.readBodyFrom(() => surface.current?.takeBody() ?? null);
+    return () => {
+      saver.readCursorFrom(null);
+      saver.readBodyFrom(null);
+    };
   }, [saver]);
 
   // --- cursor restoring -----------------------------------------------------------------

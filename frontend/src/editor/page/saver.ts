@@ -43,6 +43,7 @@ export class PageSaver {
   private listeners = new Set<() => void>();
   private snap: SaverSnapshot;
   private cursorSource: (() => number | null) | null = null;
+  private bodySource: (() => string | null) | null = null;
 
   constructor(
     initial: PageState,
@@ -127,6 +128,19 @@ export class PageSaver {
     this.cursorSource = source;
   }
 
+  /** Where the current body is read from before a save or a leaving decision: the surface hands
+   *  its text over after the change is painted, so a save asked for at once reads it here. */
+  readBodyFrom(source: (() => string | null) | null): void {
+    this.bodySource = source;
+  }
+
+  /** Takes the body the surface holds now, when it differs from the last one handed over. */
+  syncBody(): void {
+    if (!this.loaded || !this.bodySource) return;
+    const body = this.bodySource();
+    if (typeof body === "string" && body !== this.state.body) this.update({ body });
+  }
+
   private takeCursor(): void {
     const cursor = this.cursorSource?.();
     if (typeof cursor === "number" && cursor >= 0) this.state.cursor = cursor;
@@ -145,6 +159,7 @@ export class PageSaver {
    *  promise then settles with that later save. */
   save(explicit = false, options: { keepalive?: boolean } = {}): Promise<SaveOutcome> {
     if (this.deleting) return Promise.resolve("blocked");
+    this.syncBody();
     if (this.state.title.trim() === "") {
       if (explicit) this.host.onMessage("Title is required.");
       return Promise.resolve("blocked");
@@ -208,7 +223,9 @@ export class PageSaver {
    *  outlives the page. A stored page's save may overtake one still on its way (same id, newer
    *  text); a new page's first save is never doubled. */
   flush(): void {
-    if (!this.loaded || this.deleting || !this.isDirty()) return;
+    if (!this.loaded || this.deleting) return;
+    this.syncBody();
+    if (!this.isDirty()) return;
     if (!this.host.autoSave() || this.state.title.trim() === "") return;
     if (this.inFlight && this.state.id === null) {
       this.again = true;
