@@ -4,7 +4,8 @@ import { displayText, isError, type Value } from "./values";
 
 const OPS = ["<=", ">=", "<>", "=", "<", ">"];
 
-function test(op: string, c: number): boolean {
+/** Whether a comparison result (negative, zero, positive) satisfies the operator. */
+export function comparisonHolds(op: string, c: number): boolean {
   switch (op) {
     case "=":
       return c === 0;
@@ -42,15 +43,15 @@ export function criterion(text: string): (v: Value) => boolean {
       if (isError(v)) return false;
       const x = numberOf(v);
       if (x === null) return operator === "<>";
-      return test(operator, x < n ? -1 : x > n ? 1 : 0);
+      return comparisonHolds(operator, x < n ? -1 : x > n ? 1 : 0);
     };
   }
   const want = rest.toLowerCase();
   return (v) => {
     if (isError(v)) return false;
     const shown = displayText(v).toLowerCase();
-    if (operator === "=" || operator === "<>") return test(operator, shown === want ? 0 : 1);
+    if (operator === "=" || operator === "<>") return comparisonHolds(operator, shown === want ? 0 : 1);
     if (typeof v !== "string" || numberOf(v) !== null) return false;
-    return test(operator, shown < want ? -1 : shown > want ? 1 : 0);
+    return comparisonHolds(operator, shown < want ? -1 : shown > want ? 1 : 0);
   };
 }

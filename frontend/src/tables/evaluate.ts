@@ -1,5 +1,6 @@
 // Evaluation of a grid: each formula cell at most once (results cached); a formula reached
 // again while it is being evaluated is a cycle.
+import { comparisonHolds } from "./criteria";
 import { FUNCTIONS } from "./functions";
 import { toNumber, toText, scalar } from "./functions/args";
 import { plainCellValue } from "./numbers";
@@ -117,21 +118,7 @@ export class GridEvaluator implements CellSource {
     const y = scalar(b);
     if (isError(x)) throw x;
     if (isError(y)) throw y;
-    const c = compareValues(x, y);
-    switch (op) {
-      case "=":
-        return c === 0;
-      case "<>":
-        return c !== 0;
-      case "<":
-        return c < 0;
-      case ">":
-        return c > 0;
-      case "<=":
-        return c <= 0;
-      default:
-        return c >= 0;
-    }
+    return comparisonHolds(op, compareValues(x, y));
   }
 }
 
