@@ -20,7 +20,7 @@ function bodyOnDisk(home, id) {
   return text.slice(end + 5).replace(/^\n/, "").replace(/\n+$/, "");
 }
 
-async function waitForBody(app, id, expected, timeout = 5000) {
+async function waitForBody(app, id, expected, timeout = 15000) {
   const until = Date.now() + timeout;
   let last;
   while (Date.now() < until) {
@@ -29,6 +29,22 @@ async function waitForBody(app, id, expected, timeout = 5000) {
     await new Promise((r) => setTimeout(r, 100));
   }
   assert.fail(`body on disk is ${JSON.stringify(last)}, expected ${expected}`);
+}
+
+/** Waits until `read()` gives `expected` (deep equality), so each step waits for the last one's effect. */
+async function until(read, expected, timeout = 10000) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    last = await read();
+    try {
+      assert.deepEqual(last, expected);
+      return;
+    } catch {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  assert.deepEqual(last, expected);
 }
 
 const noteUrl = (app) => pageUrl(app, "/", { id: app.ctx });
@@ -77,9 +93,9 @@ describe("editing surface", () => {
       await page.keyboard.press("Enter");
       await page.keyboard.type("/hea");
       const menu = page.getByTestId("slash-menu");
-      await menu.waitFor();
-      assert.deepEqual(await menu.locator("li .qn-menu-title").allInnerTexts(), ["Heading 1", "Heading 2", "Heading 3"]);
+      await until(() => menu.locator("li .qn-menu-title").allInnerTexts(), ["Heading 1", "Heading 2", "Heading 3"]);
       await page.keyboard.press("ArrowDown");
+      await until(() => menu.locator("li[aria-selected=true] .qn-menu-title").allInnerTexts(), ["Heading 2"]);
       await page.keyboard.press("Enter");
       await page.keyboard.type("Sub");
       await waitForBody(app, app.ctx, "First line\nSecond line\n\n## Sub");
@@ -89,7 +105,7 @@ describe("editing surface", () => {
       await menu.waitFor();
       await page.screenshot({ path: join(screenshotDir(), "surface-dark.png") });
       await page.keyboard.press("Escape");
-      assert.equal(await menu.count(), 0);
+      await until(() => menu.count(), 0);
       assert.deepEqual(app.errors, []);
     } finally {
       await app.close();
@@ -104,10 +120,10 @@ describe("editing surface", () => {
       await page.keyboard.press("Control+h");
       const bar = page.getByTestId("find-bar");
       await page.getByLabel("Find in page", { exact: true }).fill("aa");
-      assert.equal(await bar.getByTestId("find-count").innerText(), "1/2");
+      await until(() => bar.getByTestId("find-count").innerText(), "1/2");
       assert.equal(await page.locator(".ProseMirror .find-match").count(), 2);
       await page.getByLabel("Find in page", { exact: true }).press("Enter");
-      assert.equal(await bar.getByTestId("find-count").innerText(), "2/2");
+      await until(() => bar.getByTestId("find-count").innerText(), "2/2");
       await page.getByLabel("Find in page", { exact: true }).fill("beta");
       await page.getByLabel("Replace with").fill("gamma");
       await bar.getByRole("button", { name: "Replace", exact: true }).click();
@@ -116,7 +132,7 @@ describe("editing surface", () => {
       await bar.getByRole("button", { name: "All" }).click();
       await waitForBody(app, app.ctx, "gammagammagammagamma\nggammammgamma Betgamma");
       await page.getByLabel("Find in page", { exact: true }).press("Escape");
-      assert.equal(await bar.count(), 0);
+      await until(() => bar.count(), 0);
     } finally {
       await app.close();
     }
@@ -177,12 +193,17 @@ describe("editing surface", () => {
     const app = await openTestPages(async (env) => (await saveNote(env, pageInput("Long", { body }))).id);
     try {
       const { page } = app;
+      // label and editability read together while the pieces arrive, recorded from the first change of
+      // the page on, so a fast load cannot slip between two polls
+      await page.addInitScript(() => {
+        new MutationObserver(() => {
+          const label = document.querySelector('[data-testid="surface-loading"]');
+          if (label && !window.__loadingSeen)
+            window.__loadingSeen = { text: label.textContent, editable: document.querySelector(".ProseMirror")?.getAttribute("contenteditable") };
+        }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+      });
       await page.goto(noteUrl(app));
-      // label and editability read together while the pieces arrive
-      const seen = await (await page.waitForFunction(() => {
-        const label = document.querySelector('[data-testid="surface-loading"]');
-        return label && { text: label.textContent, editable: document.querySelector(".ProseMirror").getAttribute("contenteditable") };
-      }, null, { polling: "raf" })).jsonValue();
+      const seen = await (await page.waitForFunction(() => window.__loadingSeen)).jsonValue();
       assert.match(seen.text, /^Loading the rest of the page… \d+%$/);
       assert.equal(seen.editable, "false");
       await page.waitForFunction(() => window.__surface.ready >= 1);

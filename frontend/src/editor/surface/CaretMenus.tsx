@@ -1,5 +1,5 @@
 // The menus that open at the caret: the slash menu and the page-link suggestions.
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, type MutableRefObject, type ReactNode } from "react";
 import { useEditorState } from "@tiptap/react";
 import type { Editor } from "@tiptap/core";
 import { listNotes } from "../../api";
@@ -46,36 +46,48 @@ export interface CaretMenusProps {
 export function CaretMenus({ editor, keyHandler, actions, pageId, recent }: CaretMenusProps) {
   const match = useEditorState({ editor, selector: ({ editor: e }) => (e ? triggerState(e.state).match : null), equalityFn: sameMatch });
   const notes = useNotes(match?.kind === "pagelink");
-  const [index, setIndex] = useState(0);
-  useEffect(() => setIndex(0), [match?.kind, match?.query]);
+  // The highlighted row, kept per trigger text so a new query starts at the top again. Held in a ref
+  // so a key pressed before the next paint (Down then Enter at once) acts on the row it moved to.
+  const selected = useRef({ key: "", index: 0 });
+  const [, repaint] = useReducer((n: number) => n + 1, 0);
+  const indexFor = (m: TriggerMatch) => (selected.current.key === matchKey(m) ? selected.current.index : 0);
+  const setIndex = (m: TriggerMatch, i: number) => {
+    selected.current = { key: matchKey(m), index: i };
+    repaint();
+  };
 
-  const slashItems = useMemo(() => (match?.kind === "slash" ? filterSlashItems(match.query) : []), [match]);
-  const suggestions = useMemo(
-    () => (match?.kind === "pagelink" ? suggestTargets(classifyTargets(notes), match.query, pageId, recent) : []),
-    [match, notes, pageId, recent],
-  );
-  const count = match?.kind === "slash" ? slashItems.length : suggestions.length;
+  const itemsFor = (m: TriggerMatch | null) => ({
+    slash: m?.kind === "slash" ? filterSlashItems(m.query) : [],
+    suggestions: m?.kind === "pagelink" ? suggestTargets(classifyTargets(notes), m.query, pageId, recent) : [],
+  });
+  const { slash: slashItems, suggestions } = useMemo(() => itemsFor(match), [match, notes, pageId, recent]);
+  const index = match ? indexFor(match) : 0;
 
-  const choose = (i: number) => {
-    if (!match) return;
-    if (match.kind === "slash") {
-      const item = slashItems[i];
-      if (item) runSlashItem(editor, item.id, match, actions);
+  const choose = (m: TriggerMatch, i: number) => {
+    const { slash, suggestions: found } = m === match ? { slash: slashItems, suggestions } : itemsFor(m);
+    if (m.kind === "slash") {
+      const item = slash[i];
+      if (item) runSlashItem(editor, item.id, m, actions);
     } else {
-      const s = suggestions[i];
-      if (s) editor.chain().focus().insertContentAt({ from: match.from, to: match.to }, pageLinkContent(s.target)).run();
+      const s = found[i];
+      if (s) editor.chain().focus().insertContentAt({ from: m.from, to: m.to }, pageLinkContent(s.target)).run();
     }
   };
 
+  // Keys read the editor's state as it is now, not as it was at the last render: typing and pressing
+  // a key faster than the menu repaints must still act on what the person sees once it catches up.
   keyHandler.current = (event) => {
-    if (!match) return false;
+    const now = triggerState(editor.state).match;
+    if (!now) return false;
+    const { slash, suggestions: found } = sameMatch(now, match) ? { slash: slashItems, suggestions } : itemsFor(now);
+    const count = now.kind === "slash" ? slash.length : found.length;
     if (event.key === "ArrowDown" || event.key === "ArrowUp") {
-      if (count) setIndex((i) => (i + (event.key === "ArrowDown" ? 1 : -1) + count) % count);
+      if (count) setIndex(now, (indexFor(now) + (event.key === "ArrowDown" ? 1 : -1) + count) % count);
       return true;
     }
     if (event.key === "Enter" || event.key === "Tab") {
-      if (!count) return match.kind === "pagelink" ? false : false;
-      choose(Math.min(index, count - 1));
+      if (!count) return false;
+      choose(now, Math.min(indexFor(now), count - 1));
       return true;
     }
     return false;
@@ -88,7 +100,7 @@ export function CaretMenus({ editor, keyHandler, actions, pageId, recent }: Care
         <ul role="listbox" aria-label="Blocks" data-testid="slash-menu">
           {slashItems.map((item, i) => (
             <li key={item.id} role="option" aria-selected={i === index} className={i === index ? "is-active" : ""}
-              onMouseDown={(e) => { e.preventDefault(); choose(i); }} onMouseEnter={() => setIndex(i)} data-id={item.id}>
+              onMouseDown={(e) => { e.preventDefault(); choose(match, i); }} onMouseEnter={() => setIndex(match, i)} data-id={item.id}>
               <span className="qn-menu-title">{item.title}</span>
               <span className="qn-menu-hint">{item.hint}</span>
             </li>
@@ -106,7 +118,7 @@ export function CaretMenus({ editor, keyHandler, actions, pageId, recent }: Care
             <ul role="listbox" aria-label="Pages and notebooks">
               {suggestions.map((s, i) => (
                 <li key={s.target.id} role="option" aria-selected={i === index} className={i === index ? "is-active" : ""}
-                  onMouseDown={(e) => { e.preventDefault(); choose(i); }} onMouseEnter={() => setIndex(i)}>
+                  onMouseDown={(e) => { e.preventDefault(); choose(match, i); }} onMouseEnter={() => setIndex(match, i)}>
                   <span className="qn-menu-title">{marked(s)}</span>
                   {s.target.kind === "notebook" ? (
                     <span className="qn-menu-badge">Notebook</span>
@@ -126,6 +138,10 @@ export function CaretMenus({ editor, keyHandler, actions, pageId, recent }: Care
 function marked(s: Suggestion): ReactNode {
   const set = new Set(s.marks);
   return Array.from(s.target.title).map((c, i) => (set.has(i) ? <b key={i}>{c}</b> : <span key={i}>{c}</span>));
+}
+
+function matchKey(m: TriggerMatch): string {
+  return `${m.kind}:${m.from}:${m.query}`;
 }
 
 function sameMatch(a: TriggerMatch | null, b: TriggerMatch | null): boolean {
