@@ -74,6 +74,7 @@ describe("Page editor", () => {
       await page.keyboard.press("Control+n");
       await page.getByTestId("large-header").waitFor();
       await page.keyboard.press("Shift+Enter");
+      await page.waitForFunction(() => document.activeElement?.closest(".ProseMirror"));
       await page.keyboard.type("words without a title");
       await page.waitForTimeout(1500);
       assert.deepEqual(noteFiles(app.home), []);
