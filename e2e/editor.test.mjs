@@ -176,6 +176,28 @@ describe("Page editor", () => {
     }
   });
 
+  it("opens Settings from the header; Escape and Ctrl+W close it before they leave the page", async () => {
+    const app = await openApp(async (env) => await saveNote(env, pageInput("Plan", { body: "Text" })));
+    try {
+      const { page } = app;
+      await home(page);
+      await openCard(page, "Plan");
+      const settings = page.getByRole("dialog", { name: "Settings" });
+      for (const key of ["Escape", "Control+w"]) {
+        await page.getByTestId("editor-settings-button").click();
+        await settings.waitFor();
+        await page.keyboard.press(key);
+        await settings.waitFor({ state: "hidden" });
+        await page.waitForTimeout(200);
+        assert.equal(await page.getByTestId("editor-panel").isVisible(), true, `${key} left the page`);
+      }
+      await page.keyboard.press("Escape");
+      await home(page);
+    } finally {
+      await app.close();
+    }
+  });
+
   it("reorders a notebook's pages by drag and keeps the order", async () => {
     let notebook;
     const app = await openApp(async (env) => {
