@@ -1,5 +1,6 @@
-// Test-only bundle: the surface's test page (index.html) and the benchmark's anchor page, built
-// into build/e2e-web for `quillnest serve` with QUILLNEST_WEB_ROOT. Never shipped.
+// Test-only bundle: the surface's test page (index.html), the benchmark's anchor page and the
+// desktop smoke test's driven app (desktop.html), built into build/e2e-web for `quillnest
+// serve` or the desktop app with QUILLNEST_WEB_ROOT. Never shipped.
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
@@ -16,6 +17,6 @@ export default defineConfig({
     emptyOutDir: true,
     chunkSizeWarningLimit: 8192,
     assetsInlineLimit: 0,
-    rollupOptions: { input: { index: resolve(pages, "index.html"), anchor: resolve(pages, "anchor.html") } },
+    rollupOptions: { input: { index: resolve(pages, "index.html"), anchor: resolve(pages, "anchor.html"), desktop: resolve(pages, "desktop.html") } },
   },
 });
