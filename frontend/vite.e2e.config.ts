@@ -1,6 +1,7 @@
-// Test-only bundle: the surface's test page (index.html), the editor benchmark's anchor page and
-// the tables benchmark's page, built into build/e2e-web (for `quillnest serve` with
-// QUILLNEST_WEB_ROOT, or a plain static server). Never shipped.
+// Test-only bundle: the surface's test page (index.html), the editor benchmark's anchor page, the
+// tables benchmark's page and the desktop smoke test's driven app (desktop.html), built into
+// build/e2e-web for `quillnest serve` or the desktop app with QUILLNEST_WEB_ROOT (or a plain
+// static server). Never shipped.
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
@@ -18,6 +19,8 @@ export default defineConfig({
     emptyOutDir: true,
     chunkSizeWarningLimit: 8192,
     assetsInlineLimit: 0,
-    rollupOptions: { input: { index: resolve(pages, "index.html"), anchor: resolve(pages, "anchor.html"), tables: resolve(pages, "tables.html") } },
+    rollupOptions: {
+      input: { index: resolve(pages, "index.html"), anchor: resolve(pages, "anchor.html"), tables: resolve(pages, "tables.html"), desktop: resolve(pages, "desktop.html") },
+    },
   },
 });
