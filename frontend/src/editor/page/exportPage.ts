@@ -6,6 +6,7 @@ import { wordHtml } from "../../export/word";
 import type { PageExportFormat } from "./ExportDialog";
 import type { PageSaver } from "./saver";
 import type { SurfaceHandle } from "../Surface";
+import { pageSnapshot } from "../../diagram/draw/snapshot";
 
 export interface ExportContext {
   saver: PageSaver;
@@ -43,5 +44,5 @@ export async function exportOpenPage(format: PageExportFormat, ctx: ExportContex
 
 /** The SVG of each diagram as drawn on the page, in document order. */
 function diagramSnapshots(): (string | null)[] {
-  return [...document.querySelectorAll(".quillnest-prose [data-diagram-view]")].map((el) => el.querySelector("svg")?.outerHTML ?? null);
+  return [...document.querySelectorAll(".quillnest-prose [data-diagram-view]")].map(pageSnapshot);
 }
