@@ -7,6 +7,7 @@ import type { PageExportFormat } from "./ExportDialog";
 import type { PageSaver } from "./saver";
 import type { SurfaceHandle } from "../Surface";
 import type { Accent } from "../../export/diagramSvg";
+import { pageSnapshot } from "../../diagram/draw/snapshot";
 
 export interface ExportContext {
   saver: PageSaver;
@@ -44,7 +45,7 @@ export async function exportOpenPage(format: PageExportFormat, ctx: ExportContex
 
 /** The SVG of each diagram as drawn on the page, in document order. */
 function diagramSnapshots(): (string | null)[] {
-  return [...document.querySelectorAll(".quillnest-prose [data-diagram-view]")].map((el) => el.querySelector("svg")?.outerHTML ?? null);
+  return [...document.querySelectorAll(".quillnest-prose [data-diagram-view]")].map(pageSnapshot);
 }
 
 /** The accent's lightest tint and the accent itself, as hex colours Word reads. */
