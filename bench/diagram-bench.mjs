@@ -2,33 +2,9 @@
 // editor (cold: the first opening, loading the editor's code; warm: the median of later openings)
 // and dragging one shape (pointer move to the next painted frame, p95). Serves the built
 // benchmark page (frontend/e2e-pages/diagram.html, in the test-only bundle) on 127.0.0.1. Prints BENCH rows.
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import { extname, join, normalize } from "node:path";
-import { createRequire } from "node:module";
+import { serveTestPage } from "./common/testPages.mjs";
 
-const require = createRequire(join(process.cwd(), "frontend/package.json"));
-const { chromium } = require("playwright-core");
-const root = process.env.BENCH_PAGES_OUT;
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".woff2": "font/woff2", ".svg": "image/svg+xml" };
-
-const server = createServer(async (req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
-  try {
-    const body = await readFile(join(root, path === "/" ? "diagram.html" : path));
-    res.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream" });
-    res.end(body);
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const base = `http://127.0.0.1:${server.address().port}/diagram.html`;
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
-});
+const { base, browser, close } = await serveTestPage("diagram.html");
 
 const row = (r) => console.log("BENCH " + JSON.stringify({ unit: "ms", ...r }));
 const OPEN_COLD = "diagram: open a 500-shape, 600-connector diagram in the full editor (cold, first opening)";
@@ -89,6 +65,5 @@ try {
   const error = String(e.message ?? e).split("\n")[0];
   for (const [workload, max] of [[OPEN_COLD, 300], [OPEN_WARM, 300], [DRAG, 16]]) row({ workload, ours: null, anchor: null, target: `≤ ${max} ms`, limit: { max }, error });
 } finally {
-  await browser.close();
-  server.close();
+  await close();
 }

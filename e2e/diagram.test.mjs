@@ -6,22 +6,12 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { invoke, missingPrerequisite, openApp, pageInput, saveNote, screenshotDir } from "./support/harness.mjs";
+import { invoke, missingPrerequisite, noteFile, openApp, pageInput, saveNote, screenshotDir, until } from "./support/harness.mjs";
 
 const missing = await missingPrerequisite();
 if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
 
-const noteFile = (home, id) => readFileSync(join(home, "Documents/Quillnest/notes", `${id}.md`), "utf8");
 
-async function until(check, what, ms = 20000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
 
 /** The diagram record stored in the note file, or null when there is none. */
 function storedDiagram(home, id) {

@@ -4,26 +4,14 @@
 // during a save.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { invoke, missingPrerequisite, openApp, pageInput, saveNote, screenshotDir, startHost } from "./support/harness.mjs";
+import { invoke, missingPrerequisite, noteFile, noteFiles, notesDir, openApp, pageInput, saveNote, screenshotDir, startHost, until } from "./support/harness.mjs";
 
 const missing = await missingPrerequisite();
 if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
 
-const notesDir = (home) => join(home, "Documents/Quillnest/notes");
-const noteFile = (home, id) => readFileSync(join(notesDir(home), `${id}.md`), "utf8");
-const noteFiles = (home) => (existsSync(notesDir(home)) ? readdirSync(notesDir(home)).filter((f) => f.endsWith(".md")) : []);
 
-async function until(check, what, ms = 6000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
 
 async function openCard(page, title) {
   await page.locator('[data-testid="note-card"]', { hasText: title }).first().click();

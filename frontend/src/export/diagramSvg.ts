@@ -3,24 +3,15 @@
 // text from the record is escaped; nothing in it becomes markup.
 import { contentBounds, edgePath, readDiagram, type DEdge, type DNode, type Point } from "../diagram";
 import { labelArea, outline } from "./diagramShapes";
+import { DARK_TEXT, LIGHT_TEXT, PRESETS, luminance, presetColors } from "../diagram/draw/colors";
 
 export interface Accent {
   fill: string;
   stroke: string;
 }
 
-const PRESETS: Record<string, [string, string]> = {
-  blue: ["#dbeafe", "#2563eb"],
-  green: ["#dcfce7", "#16a34a"],
-  amber: ["#fef3c7", "#d97706"],
-  rose: ["#ffe4e6", "#e11d48"],
-  violet: ["#ede9fe", "#7c3aed"],
-  slate: ["#f1f5f9", "#64748b"],
-};
 const DEFAULT_ACCENT: Accent = { fill: "#eff6ff", stroke: "#2563eb" };
 const LINE = "#475569";
-const DARK_TEXT = "#1e293b";
-const LIGHT_TEXT = "#f8fafc";
 const PAD = 16;
 const MAX_WIDTH = 640;
 const FONT = "Inter, Segoe UI, Arial, sans-serif";
@@ -36,15 +27,13 @@ function dashArray(dash: string | undefined, width: number): string {
 
 /** Dark text on light fills, light text on dark ones. */
 export function textOn(fill: string): string {
-  const hex = /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.exec(fill.trim());
-  if (!hex) return DARK_TEXT;
-  const h = hex[1].length === 3 ? [...hex[1]].map((c) => c + c).join("") : hex[1];
-  const [r, g, b] = [0, 2, 4].map((i) => parseInt(h.slice(i, i + 2), 16));
-  return (0.299 * r + 0.587 * g + 0.114 * b) / 255 > 0.6 ? DARK_TEXT : LIGHT_TEXT;
+  const l = luminance(fill);
+  return l !== null && l <= 0.6 ? LIGHT_TEXT : DARK_TEXT;
 }
 
 function colours(n: DNode, accent: Accent): { fill: string; stroke: string; text: string } {
-  const [presetFill, presetStroke] = PRESETS[n.color] ?? [accent.fill, accent.stroke];
+  // the default preset is the accent, which Word needs as plain colours
+  const { fill: presetFill, stroke: presetStroke } = n.color !== "default" && PRESETS.includes(n.color) ? presetColors(n.color, false) : accent;
   const s = n.style ?? {};
   const fill = n.kind === "text" ? "none" : s.fill ?? presetFill;
   const stroke = s.stroke ?? presetStroke;
