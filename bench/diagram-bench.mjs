@@ -1,7 +1,7 @@
 // The diagram editor in Chromium with a 500-shape, 600-connector diagram: opening it in the full
 // editor (cold: the first opening, loading the editor's code; warm: the median of later openings)
 // and dragging one shape (pointer move to the next painted frame, p95). Serves the built
-// benchmark page (frontend/benchpages/diagram.html) on 127.0.0.1. Prints BENCH rows.
+// benchmark page (frontend/e2e-pages/diagram.html, in the test-only bundle) on 127.0.0.1. Prints BENCH rows.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";

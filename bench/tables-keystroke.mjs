@@ -1,5 +1,5 @@
 // Keystroke to paint in a cell of the 500 × 8 formula table, against the same page with plain
-// numbers (p95 over typed characters). Serves the built benchmark page (frontend/benchpages)
+// numbers (p95 over typed characters). Serves the built benchmark page (frontend/e2e-pages/tables.html, in the test-only bundle)
 // on 127.0.0.1 and drives Chromium. Prints BENCH rows; with --shots DIR it saves screenshots
 // of the small table page (light and dark) instead.
 import { createServer } from "node:http";

@@ -7,6 +7,7 @@ import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
 import { SettingsButton, useSettingsHost } from "../settings/SettingsHost";
 import { HomeExportPanel, useHomeExport } from "../export/HomeExport";
+import { useGraphHost } from "../graph/GraphHost";
 import { DialogHost } from "./dialogs";
 import { EditorPanel, preloadEditor } from "./EditorPanel";
 import { leaveThen } from "./leaveGuard";
@@ -84,6 +85,7 @@ export function App() {
     },
     [goHome, newPage, openPage],
   );
+  const graph = useGraphHost({ homeShown: view.kind === "home", blocked: settings.open, onOpenNote: openPage, onOpenFolder: openFolder });
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -118,13 +120,14 @@ export function App() {
           notesRefreshToken={refreshToken}
           headerActions={
             <>
+              {graph.button}
               <ImportButton onImportPdf={imports.importPdf} onImportDoc={imports.importDoc} />
               <SettingsButton onClick={settings.show} />
             </>
           }
           selectionMenuItems={homeExport.menuItems}
           cardMenuItems={cardDownload}
-          keysSuspended={settings.open}
+          keysSuspended={settings.open || graph.open}
         />
       ) : (
         <EditorPanel
@@ -140,6 +143,7 @@ export function App() {
         />
       )}
       {settings.dialog}
+      {graph.view}
       {overlay && <ShortcutOverlay onClose={() => setOverlay(false)} />}
       {notebookDialog && (
         <NotebookDialog

@@ -19,6 +19,7 @@ import {
 } from "../../api";
 import { metaLine } from "../../export/header";
 import { askConfirm } from "../../shell/dialogs";
+import { closeSettings, openSettings, settingsShown } from "../../settings/openSettings";
 import { fontFamily } from "../../ui/fonts";
 import { Surface, type SurfaceHandle } from "../Surface";
 import { FontMenu, LanguageMenu } from "./PageMenus";
@@ -195,7 +196,8 @@ export default function PageEditor(props: PageEditorProps) {
   useEffect(() => {
     const escape = () => {
       const s = keyState.current;
-      if (s.exportOpen) setExportOpen(false);
+      if (settingsShown()) closeSettings();
+      else if (s.exportOpen) setExportOpen(false);
       else if (s.leaving) setLeaving(null);
       else actions.current.leaveThen(actions.current.props.onBack);
     };
@@ -203,9 +205,11 @@ export default function PageEditor(props: PageEditorProps) {
       const s = keyState.current;
       const primary = primaryModifier(event);
       const key = event.key.toLowerCase();
-      const dialog = s.leaving !== null || s.exportOpen || s.switcher;
+      const dialog = s.leaving !== null || s.exportOpen || s.switcher || settingsShown();
       if (event.key === "Escape" || (primary && key === "w")) {
         if (s.switcher) return;
+        // The Settings dialog closes itself on Escape.
+        if (event.key === "Escape" && settingsShown()) return;
         event.preventDefault();
         escape();
       } else if (primary && key === "s" && !event.shiftKey) {
@@ -221,7 +225,7 @@ export default function PageEditor(props: PageEditorProps) {
         if (!dialog) setSwitcher(true);
       } else if (primary && key === "p") {
         event.preventDefault();
-        if (s.leaving) return;
+        if (s.leaving || settingsShown()) return;
         if (event.shiftKey) actions.current.runExport("pdf");
         else saver.updateView({ preview: !saver.current.preview });
       }
@@ -306,6 +310,7 @@ export default function PageEditor(props: PageEditorProps) {
         }}
         onExport={() => setExportOpen(true)}
         onDelete={() => void deletePage()}
+        onSettings={openSettings}
       />
       {session.message && (
         <div role="alert" data-testid="message-strip" className="print-hidden border-b border-red-200 bg-red-50 px-4 py-2 text-sm text-red-700 dark:border-red-900 dark:bg-red-950/60 dark:text-red-300">

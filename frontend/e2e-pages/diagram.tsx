@@ -1,6 +1,6 @@
 // Benchmark page of the diagram editor: a 500-shape, 600-connector diagram opened in the full
 // editor on demand (window.__open), the time from the call to the frame that shows it recorded.
-import "./bench.css";
+import "./tables.css";
 import { lazy, Suspense, useEffect, useState } from "react";
 import { createRoot } from "react-dom/client";
 import { readDiagram, type Diagram } from "../src/diagram/model/types";
