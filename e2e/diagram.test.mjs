@@ -121,6 +121,22 @@ describe("Diagram editor", () => {
       const block = page.locator(".qn-diagram");
       await block.waitFor();
       await block.getByRole("button", { name: "Edit diagram in full screen" }).click();
+
+      // The canvas menu adds a shape where it was opened; a shape locked from its menu is not deleted.
+      const canvas = page.getByTestId("diagram-canvas");
+      const area = await canvas.boundingBox();
+      await page.mouse.click(area.x + 400, area.y + 300, { button: "right" });
+      await page.getByRole("menuitem", { name: /^Add shape here/ }).click();
+      await page.getByTestId("diagram-picker").getByRole("button", { name: "Circle", exact: true }).click();
+      await until(async () => (await canvas.locator("[data-shape]").count()) === 2, "the shape added from the canvas menu");
+      await page.mouse.click(area.x + 100, area.y + 70, { button: "right" });
+      await page.getByRole("menuitem", { name: /^Lock in place/ }).waitFor();
+      await page.screenshot({ path: join(screenshotDir(), "diagram-menu.png") });
+      await page.getByRole("menuitem", { name: /^Lock in place/ }).click();
+      await page.keyboard.press("Delete");
+      await until(() => storedDiagram(app.home, note.id)?.nodes.length === 2, "the added shape in the file");
+      assert.equal(await canvas.locator("[data-shape]").count(), 2);
+
       await page.getByRole("button", { name: "Delete the whole diagram" }).click();
       const dialog = page.getByRole("alertdialog", { name: "Delete this diagram?" });
       await dialog.getByText("The whole diagram is removed from the page (Ctrl+Z in the page brings it back).").waitFor();
@@ -129,7 +145,8 @@ describe("Diagram editor", () => {
       await until(() => !noteFile(app.home, note.id).includes("```diagram"), "the diagram leaving the file");
       await page.keyboard.press("Control+z");
       await block.waitFor();
-      await until(() => storedDiagram(app.home, note.id)?.nodes[0]?.text === "Kept", "the diagram back in the file").catch((e) => { console.log(noteFile(app.home, note.id)); throw e; });
+      const back = await until(() => storedDiagram(app.home, note.id), "the diagram back in the file");
+      assert.deepEqual(back.nodes.map((n) => [n.kind, n.text, n.locked ?? false]), [["rect", "Kept", true], ["circle", "", false]]);
       assert.deepEqual(app.errors, []);
     } finally {
       await app.close();

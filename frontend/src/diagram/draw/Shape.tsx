@@ -4,6 +4,7 @@ import { memo } from "react";
 import type { DNode } from "../model/types";
 import { shapeColors } from "./colors";
 import { labelBox, outline } from "./outline";
+import { textWidth, wrapText } from "./text";
 
 export function dashArray(dash: string | undefined, width: number): string | undefined {
   if (dash === "dashed") return `${Math.max(1, width) * 4},${Math.max(1, width) * 3}`;
@@ -49,30 +50,30 @@ function Label({ n, color }: { n: DNode; color: string }) {
   const s = n.style ?? {};
   const align = s.align ?? (n.kind === "text" ? "left" : "center");
   const valign = s.valign ?? "middle";
-  const style = {
-    display: "flex",
-    width: "100%",
-    height: "100%",
-    alignItems: valign === "top" ? "flex-start" : valign === "bottom" ? "flex-end" : "center",
-    justifyContent: align === "left" ? "flex-start" : align === "right" ? "flex-end" : "center",
-    textAlign: align,
-    color,
-    fontFamily: FONT,
-    fontSize: `${s.fontSize ?? 13}px`,
-    fontWeight: s.bold || n.kind === "container" ? 700 : 400,
-    fontStyle: s.italic ? "italic" : "normal",
-    textDecoration: s.underline ? "underline" : "none",
-    lineHeight: 1.25,
-    overflowWrap: "anywhere",
-    whiteSpace: "pre-wrap",
-    userSelect: "none",
-  } as const;
+  const size = s.fontSize ?? 13;
+  const weight = s.bold || n.kind === "container" ? 700 : 400;
+  const font = `${s.italic ? "italic " : ""}${weight} ${size}px ${FONT}`;
+  const lines = wrapText(n.text, b.w, (t) => textWidth(t, font));
+  const lh = size * 1.25;
+  const top = valign === "top" ? b.y : valign === "bottom" ? b.y + b.h - lines.length * lh : b.y + (b.h - lines.length * lh) / 2;
+  const x = align === "left" ? b.x : align === "right" ? b.x + b.w : b.x + b.w / 2;
   return (
-    <foreignObject x={b.x} y={b.y} width={Math.max(1, b.w)} height={Math.max(1, b.h)} className="qn-dg-label" data-align={align}>
-      <div style={style}>
-        <span>{n.text}</span>
-      </div>
-    </foreignObject>
+    <text
+      className="qn-dg-label"
+      fill={color}
+      fontFamily={FONT}
+      fontSize={size}
+      fontWeight={weight}
+      fontStyle={s.italic ? "italic" : undefined}
+      textDecoration={s.underline ? "underline" : undefined}
+      textAnchor={align === "left" ? "start" : align === "right" ? "end" : "middle"}
+    >
+      {lines.map((line, i) => (
+        <tspan key={i} x={x} y={top + i * lh + size * 0.95}>
+          {line}
+        </tspan>
+      ))}
+    </text>
   );
 }
 

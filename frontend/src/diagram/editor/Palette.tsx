@@ -10,10 +10,12 @@ function Icon({ item }: { item: PaletteItem }) {
   const def = NODE_KINDS[item.kind];
   const w = item.w ?? def.w, h = item.kind === "entity" ? 90 : item.h ?? def.h;
   const k = 26 / Math.max(w, h);
+  const o = outline({ kind: item.kind, w, h });
   return (
     <svg width={30} height={30} viewBox={`-2 -2 ${w * k + 4} ${h * k + 4}`} aria-hidden="true">
       <g transform={`scale(${k})`}>
-        <path d={outline({ kind: item.kind, w, h }).d} fill="rgb(var(--accent-50))" stroke="rgb(var(--accent-600))" strokeWidth={1.5 / k} />
+        <path d={o.d} fill="rgb(var(--accent-50))" stroke="rgb(var(--accent-600))" strokeWidth={1.5 / k} />
+        {o.extra && <path d={o.extra} fill="none" stroke="rgb(var(--accent-600))" strokeWidth={1.5 / k} />}
       </g>
     </svg>
   );

@@ -6,6 +6,7 @@ import { END_NAMES } from "../draw/markers";
 import { applyEndPreset, applyPair, NOTATIONS, PAIRS, swapEnds } from "../model/cardinality";
 import { TEMPLATES } from "../model/templates";
 import type { DEdge, Diagram } from "../model/types";
+import { Icon } from "./icons";
 import { MenuButton, ToolButton, type MenuRow } from "./Menu";
 import { present, type EditorState } from "./store";
 import type { EditorActions } from "./useDiagramEditor";
@@ -62,14 +63,14 @@ export function Toolbar(p: ToolbarProps) {
       <ToolButton title="Undo (Ctrl+Z)" disabled={!state.hist.undo.length} onClick={actions.undo}>↶</ToolButton>
       <ToolButton title="Redo (Ctrl+Y)" disabled={!state.hist.redo.length} onClick={actions.redo}>↷</ToolButton>
       <Sep />
-      <ToolButton title="Delete (Del)" disabled={!state.sel.size} onClick={actions.remove}>🗑</ToolButton>
-      <ToolButton title="Duplicate (Ctrl+D)" disabled={!nodes.length} onClick={actions.duplicate}>⧉</ToolButton>
+      <ToolButton title="Delete (Del)" disabled={!state.sel.size} onClick={actions.remove}><Icon name="trash" /></ToolButton>
+      <ToolButton title="Duplicate (Ctrl+D)" disabled={!nodes.length} onClick={actions.duplicate}><Icon name="duplicate" /></ToolButton>
       <ToolButton title="Bring to front" disabled={!nodes.length} onClick={actions.front}>⤒</ToolButton>
       <ToolButton title="Send to back" disabled={!nodes.length} onClick={actions.back}>⤓</ToolButton>
       <Sep />
       <ToolButton title="Group (Ctrl+G)" disabled={nodes.length < 2} onClick={actions.group}>▣</ToolButton>
       <ToolButton title="Ungroup (Ctrl+Shift+G)" disabled={!nodes.some((n) => n.group)} onClick={actions.ungroup}>▢</ToolButton>
-      <ToolButton title={locked ? "Unlock (Ctrl+L)" : "Lock in place (Ctrl+L)"} disabled={!nodes.length} pressed={locked} onClick={actions.lock}>{locked ? "🔒" : "🔓"}</ToolButton>
+      <ToolButton title={locked ? "Unlock (Ctrl+L)" : "Lock in place (Ctrl+L)"} disabled={!nodes.length} pressed={locked} onClick={actions.lock}><Icon name={locked ? "lock" : "unlock"} /></ToolButton>
       <ToolButton title="Rotate 90° counter-clockwise" disabled={!nodes.length} onClick={() => actions.rotate(false)}>⟲</ToolButton>
       <ToolButton title="Rotate 90° clockwise" disabled={!nodes.length} onClick={() => actions.rotate(true)}>⟳</ToolButton>
       <Sep />
@@ -77,7 +78,7 @@ export function Toolbar(p: ToolbarProps) {
         <span className="text-xs">Lines ▾</span>
       </MenuButton>
       <ToolButton title="Select (V)" pressed={state.tool === "select"} onClick={() => actions.setTool("select")}>➤</ToolButton>
-      <ToolButton title="Pan (or hold Space / middle-drag)" pressed={state.tool === "pan"} onClick={() => actions.setTool("pan")}>✋</ToolButton>
+      <ToolButton title="Pan (or hold Space / middle-drag)" pressed={state.tool === "pan"} onClick={() => actions.setTool("pan")}><Icon name="hand" /></ToolButton>
       <ToolButton title={d.grid ? "Hide grid (snapping off)" : "Show grid (snap to grid)"} pressed={d.grid} onClick={actions.toggleGrid}>#</ToolButton>
       <Sep />
       <ToolButton title="Zoom out (Ctrl+−)" onClick={() => actions.zoomBy(1 / 1.2)}>−</ToolButton>
@@ -86,7 +87,7 @@ export function Toolbar(p: ToolbarProps) {
       </ToolButton>
       <ToolButton title="Zoom in (Ctrl+=)" onClick={() => actions.zoomBy(1.2)}>+</ToolButton>
       <ToolButton title="Fit diagram (Ctrl+0)" onClick={actions.fit}>⤢</ToolButton>
-      <ToolButton title="Zoom to selection (Shift+2)" disabled={!nodes.length} onClick={actions.zoomSelection}>⌖</ToolButton>
+      <ToolButton title="Zoom to selection (Shift+2)" disabled={!nodes.length} onClick={actions.zoomSelection}><Icon name="target" /></ToolButton>
       {one && (
         <>
           <Sep />

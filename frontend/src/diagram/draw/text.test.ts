@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { wrapText } from "./snapshot";
+import { wrapText } from "./text";
 
 describe("labels in the snapshot", () => {
   it("wrap at word boundaries to the width, keep written line breaks, and never split a long word", () => {
