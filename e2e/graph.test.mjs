@@ -116,4 +116,29 @@ describe("graph view", () => {
       await app.close();
     }
   });
+
+  it("shows the page's local graph in the links panel and full-window from there", async () => {
+    const app = await openApp(seedLinked);
+    try {
+      const { page } = app;
+      await page.locator('[data-testid="note-card"]', { hasText: "Alpha" }).click();
+      await page.getByTestId("editor-panel").waitFor();
+      await page.getByRole("button", { name: "Links", exact: true }).click();
+      const compact = page.getByTestId("links-panel").getByTestId("graph-canvas");
+      await page.waitForFunction(() => document.querySelector('[data-testid="links-panel"] [data-testid="graph-canvas"]')?.getAttribute("aria-label")?.startsWith("Graph of 3"));
+      assert.equal(await compact.getAttribute("aria-label"), "Graph of 3 nodes and 3 links");
+      await page.getByRole("button", { name: "Open the local graph full-window" }).click();
+      await page.getByTestId("graph-view").waitFor();
+      assert.equal(await page.getByRole("heading").filter({ hasText: "Graph — " }).innerText(), "Graph — Alpha");
+      assert.equal(await page.getByTestId("graph-counts").innerText(), "3 nodes · 3 links");
+      await page.screenshot({ path: join(screenshotDir(), "graph-local.png") });
+      await page.keyboard.press("Escape");
+      await page.getByTestId("graph-view").waitFor({ state: "detached" });
+      assert.equal(await page.getByTestId("editor-panel").count(), 1);
+      await page.screenshot({ path: join(screenshotDir(), "graph-links-panel.png") });
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
 });
