@@ -27,7 +27,6 @@ import { setLeaveGuard } from "../../shell/leaveGuard";
 import { showNotice } from "../../shell/notice";
 import { DetailsChips } from "./DetailsPopover";
 import { ExportDialog, type PageExportFormat } from "./ExportDialog";
-import { PageImport } from "./PageImport";
 import { exportOpenPage } from "./exportPage";
 import { LinksPanel } from "./LinksPanel";
 import { NotebookPanel } from "./NotebookPanel";
@@ -333,7 +332,7 @@ export default function PageEditor(props: PageEditorProps) {
             onMessage={(m) => session.setMessage(m)}
           />
         )}
-        {!readOnly && <Sidebar stored={page.sidebar} narrow={narrow} getEditor={() => surface.current?.editor ?? null} onTab={(sidebar) => saver.updateView({ sidebar })} />}
+        {!readOnly && <Sidebar stored={page.sidebar} narrow={narrow} surface={surface} loaded={loaded} onTab={(sidebar) => saver.updateView({ sidebar })} onExport={() => setExportOpen(true)} />}
         <div ref={column} className="print-expand flex min-w-0 flex-1 flex-col" data-testid="page-column">
           <div className="mx-auto w-full max-w-[860px] px-8 pt-5">
             <div className="print-only mb-4">
@@ -386,14 +385,6 @@ export default function PageEditor(props: PageEditorProps) {
           )}
         </div>
         {linksOpen && <LinksPanel pageId={page.id} body={page.body} onOpen={openLinked} />}
-        <nav className="print-hidden flex w-12 shrink-0 flex-col items-center gap-2 border-l border-slate-200 py-3 dark:border-slate-800" aria-label="Page tools">
-          <PageImport surface={surface} disabled={readOnly || !loaded} />
-          <button type="button" data-testid="export-button" title="Export…" aria-label="Export…" onClick={() => setExportOpen(true)} className="rounded-lg p-2 text-slate-500 hover:bg-slate-200/70 dark:text-slate-400 dark:hover:bg-slate-800">
-            <svg viewBox="0 0 20 20" className="h-5 w-5" fill="none" stroke="currentColor" strokeWidth="1.8" strokeLinecap="round" strokeLinejoin="round">
-              <path d="M10 3v10M6 9l4 4 4-4M4 16h12" />
-            </svg>
-          </button>
-        </nav>
       </div>
       {busy > 0 && (
         <div className="print-hidden fixed bottom-16 left-1/2 z-40 w-56 -translate-x-1/2 rounded-xl bg-slate-900/95 px-4 py-2.5 text-sm text-white shadow-lg dark:bg-slate-100 dark:text-slate-900" data-testid="export-progress">

@@ -1,6 +1,6 @@
 // Importing a file into the open page: a chooser in the page tools; a PDF asks how it comes in
 // ("Import into page"); the result is added at the end of the page with a notice.
-import { useState, type RefObject } from "react";
+import { useState, type ReactNode, type RefObject } from "react";
 import type { Editor } from "@tiptap/core";
 import { Fragment, type Node as PMNode } from "@tiptap/pm/model";
 import { bytesToArray, ocrImage, saveAsset } from "../../api";
@@ -49,7 +49,9 @@ export async function importIntoPage(editor: Editor, file: File, mode: "editable
   }
 }
 
-export function PageImport({ surface, disabled }: { surface: RefObject<SurfaceHandle | null>; disabled: boolean }) {
+/** The Import button with its chooser; `children` and `className` give the button its look
+ *  (the upload icon by default). */
+export function PageImport({ surface, disabled, className, children }: { surface: RefObject<SurfaceHandle | null>; disabled: boolean; className?: string; children?: ReactNode }) {
   const [progress, setProgress] = useState<{ page: number; total: number } | null>(null);
 
   const run = (file: File, mode: "editable" | "images" | "document") => {
@@ -83,9 +85,9 @@ export function PageImport({ surface, disabled }: { surface: RefObject<SurfaceHa
         title="Import a file into this page — PDF, Word, PowerPoint, Markdown, CSV or text"
         aria-label="Import"
         onClick={chooser.open}
-        className="rounded-lg p-2 text-slate-500 hover:bg-slate-200/70 disabled:opacity-40 dark:text-slate-400 dark:hover:bg-slate-800"
+        className={className ?? "rounded-lg p-2 text-slate-500 hover:bg-slate-200/70 disabled:opacity-40 dark:text-slate-400 dark:hover:bg-slate-800"}
       >
-        <UploadIcon />
+        {children ?? <UploadIcon />}
       </button>
       {chooser.elements}
       {progress && (
