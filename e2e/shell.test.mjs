@@ -55,8 +55,10 @@ describe("Shell", () => {
       await ready(page);
       assert.equal(await badge(page).getAttribute("aria-hidden"), "true", "no badge for the stored factor at start");
       await page.keyboard.press("Control+=");
-      await page.waitForFunction(() => document.querySelector('[data-testid="zoom-badge"]')?.getAttribute("aria-hidden") === "false");
-      assert.equal(await badge(page).innerText(), "500%");
+      await page.waitForFunction(() => {
+        const shown = document.querySelector('[data-testid="zoom-badge"]');
+        return shown?.getAttribute("aria-hidden") === "false" && shown.textContent === "500%";
+      });
       // The badge fades 900 ms after the last change.
       await page.waitForFunction(() => document.querySelector('[data-testid="zoom-badge"]')?.getAttribute("aria-hidden") === "true", null, { timeout: 10000 });
     } finally {
