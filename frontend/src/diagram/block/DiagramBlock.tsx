@@ -2,6 +2,7 @@
 // the full editor opened over the page by a double-click, its button, or Enter on the block.
 import { createPortal } from "react-dom";
 import { lazy, Suspense, useEffect, useRef, useState } from "react";
+import { closeHistory } from "@tiptap/pm/history";
 import { NodeSelection } from "@tiptap/pm/state";
 import { NodeViewWrapper, type NodeViewProps } from "@tiptap/react";
 import { useDarkScheme } from "../../ui/useDarkScheme";
@@ -58,7 +59,11 @@ export function DiagramBlock({ node, editor, getPos, selected, extension, update
   const remove = () => {
     setOpen(false);
     const p = pos();
-    if (p !== undefined) editor.chain().focus().deleteRange({ from: p, to: p + nodeRef.current.nodeSize }).run();
+    if (p === undefined) return;
+    // Its own undo step in the page, even right after an edit of the diagram.
+    const tr = closeHistory(editor.state.tr).delete(p, p + nodeRef.current.nodeSize);
+    editor.view.dispatch(tr);
+    editor.view.focus();
   };
 
   const insertImage = async (png: Uint8Array) => {
