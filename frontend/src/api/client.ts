@@ -51,15 +51,16 @@ export function fileExtension(name: string, fallback: string): string {
 
 export const listNotes = () => invokeCommand<NoteSummary[]>("list_notes");
 
-let lastList: { bytes: Uint8Array; list: readonly NoteSummary[]; version: string | null } | null = null;
+/** The last list answer: its bytes (read when a later answer is compared with them), its records and version. */
+let lastList: { bytes: () => Uint8Array; list: readonly NoteSummary[]; version: string | null } | null = null;
 
 /** Keeps a list answer: the previous array when the bytes are the same, else the new one. */
-function keepList(bytes: Uint8Array, version: string | null, same: boolean, parsed?: unknown): readonly NoteSummary[] {
+function keepList(bytes: () => Uint8Array, version: string | null, same: boolean, parsed?: unknown): readonly NoteSummary[] {
   if (same && lastList) {
     lastList = { ...lastList, version };
     return lastList.list;
   }
-  const value = parsed !== undefined ? parsed : parseAnswer<NoteSummary[]>(new TextDecoder().decode(bytes));
+  const value = parsed !== undefined ? parsed : parseAnswer<NoteSummary[]>(new TextDecoder().decode(bytes()));
   const list: readonly NoteSummary[] = Object.freeze(value as NoteSummary[]);
   lastList = { bytes, list, version };
   return list;
@@ -81,8 +82,8 @@ export async function listNotesShared(): Promise<readonly NoteSummary[]> {
   if (answer) {
     if (answer.status < 200 || answer.status > 299) throw rejectionOfBytes(answer.bytes);
     if (answer.status !== 204) {
-      const bytes = answer.bytes ?? new Uint8Array(0);
-      return keepList(bytes, answer.version, lastList !== null && sameBytes(lastList.bytes, bytes), answer.value);
+      const bytes = () => answer.bytes ?? new Uint8Array(0);
+      return keepList(bytes, answer.version, lastList !== null && sameBytes(lastList.bytes(), bytes()), answer.value);
     }
   }
   const known = lastList?.version;
@@ -92,8 +93,8 @@ export async function listNotesShared(): Promise<readonly NoteSummary[]> {
     if (lastList && version !== null && version === lastList.version) return lastList.list;
     response = await invokeCommandResponse("list_notes");
   }
-  const { bytes, same } = await readAnswerBytes(response, lastList?.bytes ?? null);
-  return keepList(bytes, response.headers.get(VERSION_HEADER), same);
+  const { bytes, same } = await readAnswerBytes(response, lastList?.bytes() ?? null);
+  return keepList(() => bytes, response.headers.get(VERSION_HEADER), same);
 }
 
 export const searchNotes = (text: string, tags: string[], subjects: string[]) =>

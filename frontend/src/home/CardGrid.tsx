@@ -2,12 +2,24 @@
 // card was opened, the list goes back to where it stood and, when the card moved or changed,
 // centres it.
 import { useLayoutEffect, useRef, type RefObject } from "react";
-import { useVirtualizer } from "@tanstack/react-virtual";
+import { measureElement as measuredSize, useVirtualizer, type Virtualizer } from "@tanstack/react-virtual";
 import { isNotebook, type NoteSummary } from "../api";
 import { NoteCard, type CardActions } from "./NoteCard";
 
 const ROW_HEIGHT = 144;
 const ROW_GAP = 12;
+
+/**
+ * The height of a row of cards. A row put on screen keeps the height it is known by (its
+ * estimate, or what it measured before) until the resize observer reports its size, which
+ * it does after the frame's layout and before that frame is painted. Reading the height as
+ * the row is attached would force a layout of the whole view in the middle of the render.
+ */
+export function rowSize(element: Element, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLDivElement, Element>): number {
+  if (entry) return measuredSize(element, entry, instance);
+  const index = instance.indexFromElement(element);
+  return instance.itemSizeCache.get(instance.options.getItemKey(index)) ?? instance.options.estimateSize(index);
+}
 
 /** Where the list stood when a card was opened; survives Home being rebuilt. */
 let remembered: { offset: number; id: string; updatedAt: string } | null = null;
@@ -46,6 +58,7 @@ export function CardGrid({ visible, columns, active, loaded, scroller, notebooks
     estimateSize: () => ROW_HEIGHT,
     overscan: 4,
     gap: ROW_GAP,
+    measureElement: rowSize,
   });
 
   const restored = useRef(false);

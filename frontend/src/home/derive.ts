@@ -26,15 +26,21 @@ function sortedGroups(counts: Map<string, number>): Group[] {
 
 /** Notebooks by id and the page count of each notebook, over all records. */
 export function indexLibrary(all: readonly NoteSummary[]): LibraryIndex {
+  // One pass over the records: pages are counted by the folder they name, and the counts of
+  // folders that are not notebooks are dropped at the end.
   const notebooks = new Map<string, NoteSummary>();
-  for (const r of all) if (isNotebook(r)) notebooks.set(r.id, r);
-  const pageCounts = new Map<string, number>();
+  const byFolder = new Map<string, number>();
   let allPages = 0;
   for (const r of all) {
-    if (isNotebook(r)) continue;
+    if (isNotebook(r)) {
+      notebooks.set(r.id, r);
+      continue;
+    }
     allPages++;
-    if (r.folder && notebooks.has(r.folder)) pageCounts.set(r.folder, (pageCounts.get(r.folder) ?? 0) + 1);
+    if (r.folder) byFolder.set(r.folder, (byFolder.get(r.folder) ?? 0) + 1);
   }
+  const pageCounts = new Map<string, number>();
+  for (const [folder, count] of byFolder) if (notebooks.has(folder)) pageCounts.set(folder, count);
   return { notebooks, pageCounts, allPages, allNotebooks: notebooks.size };
 }
 

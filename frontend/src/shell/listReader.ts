@@ -18,12 +18,12 @@ export class RecordListReader {
   private failed = false;
   private parts: unknown[][] = [];
   private pieces: Uint8Array[] = [];
-  private length = 0;
+  private size = 0;
 
   /** Takes the next piece of the answer's bytes. */
   push(piece: Uint8Array): void {
     this.pieces.push(piece);
-    this.length += piece.length;
+    this.size += piece.length;
     this.pending += this.decoder.decode(piece, { stream: true });
     if (this.failed) return;
     if (!this.started) {
@@ -46,10 +46,15 @@ export class RecordListReader {
     }
   }
 
+  /** The number of bytes taken. */
+  get length(): number {
+    return this.size;
+  }
+
   /** All bytes taken, in one array. */
   bytes(): Uint8Array {
     if (this.pieces.length === 1) return this.pieces[0];
-    const all = new Uint8Array(this.length);
+    const all = new Uint8Array(this.size);
     let at = 0;
     for (const piece of this.pieces) {
       all.set(piece, at);
