@@ -3,8 +3,9 @@
 // test's timeout) and memory, leaving the app usable.
 import * as CFB from "cfb";
 import JSZip from "jszip";
-import { deflateRawSync } from "node:zlib";
-import { afterEach, beforeAll, describe, expect, test } from "vitest";
+import { appendFileSync } from "node:fs";
+import { createDeflateRaw, deflateRawSync } from "node:zlib";
+import { afterEach, beforeAll, beforeEach, describe, expect, test } from "vitest";
 import { wordBinary } from "./docTestFile";
 import { importDocument } from "./index";
 import { importPdfEditable } from "./pdf/pdf";
@@ -14,11 +15,39 @@ import { TOO_LARGE } from "./zip";
 
 const MB = 1024 * 1024;
 
-beforeAll(() => {
+/** The most memory this process has held so far, in bytes. */
+const peak = () => process.resourceUsage().maxRSS * 1024;
+/** bench/extra-import-hostile.sh runs each case alone and collects these lines. */
+const record = (line: Record<string, unknown>) => process.env.HOSTILE_PEAK_OUT && appendFileSync(process.env.HOSTILE_PEAK_OUT, JSON.stringify(line) + "\n");
+
+/** 80 MB of zeros deflated a megabyte at a time (never held whole), made before the cases so
+ *  that only the import is timed and measured. */
+async function deflatedZeros(megabytes: number): Promise<Buffer> {
+  const deflate = createDeflateRaw({ level: 9 });
+  const out: Buffer[] = [];
+  deflate.on("data", (chunk: Buffer) => out.push(chunk));
+  const done = new Promise((resolve) => deflate.on("end", resolve));
+  const zeros = Buffer.alloc(MB);
+  for (let i = 0; i < megabytes; i++) if (!deflate.write(zeros)) await new Promise((r) => deflate.once("drain", r));
+  deflate.end();
+  await done;
+  return Buffer.concat(out);
+}
+let bombBytes: Buffer | null = null;
+const zipBomb = () => bombBytes!;
+
+let started = 0;
+beforeAll(async () => {
+  bombBytes = await deflatedZeros(80);
   readPdfsInNode();
+  record({ name: "", peakMB: peak() / MB });
+}, 60_000);
+beforeEach(() => {
+  started = performance.now();
 });
-afterEach(() => {
-  expect(process.memoryUsage().rss).toBeLessThan(500 * MB);
+afterEach(({ task }) => {
+  record({ name: task.name, peakMB: peak() / MB, ms: performance.now() - started });
+  expect(peak()).toBeLessThan(500 * MB);
 });
 
 /** A one-entry zip whose directory may state sizes other than the real ones. */
@@ -52,7 +81,7 @@ const run = (name: string, bytes: Uint8Array) => importDocument(fileOf(name, byt
 
 describe("hostile files", { timeout: 10_000 }, () => {
   test("a part that inflates far past what it declares stops at the part limit", async () => {
-    const bomb = deflateRawSync(Buffer.alloc(80 * MB), { level: 9 });
+    const bomb = zipBomb();
     expect(bomb.length).toBeLessThan(MB);
     await expect(run("bomb.docx", rawZip("word/document.xml", bomb, 1000))).rejects.toThrow(TOO_LARGE);
   });

@@ -119,6 +119,36 @@ describe("values through changes of the page", () => {
   });
 });
 
+describe("entering references with the mouse", () => {
+  /** A mouse press on the cell with the given text, as the page receives it. */
+  function pressOn(ed: Editor, text: string) {
+    const td = [...ed.view.dom.querySelectorAll("td")].find((c) => c.textContent === text)!;
+    td.dispatchEvent(new MouseEvent("mousedown", { button: 0, bubbles: true, cancelable: true }));
+    document.dispatchEvent(new MouseEvent("mouseup", { button: 0, bubbles: true }));
+  }
+  const formulaCell = (ed: Editor) => ed.state.doc.child(0).child(1).child(2).textContent;
+
+  test.each([
+    ["a formula just started", "=", "=B3"],
+    ["the caret after an operator", "=B2+", "=B2+B3"],
+    ["the caret right after a reference, which the new one replaces", "=B2", "=B3"],
+  ])("%s", (_name, start, want) => {
+    const ed = editorWith(["| Item | Qty | Total |", "| --- | --- | --- |", `| a | 2 | ${start}§ |`, "| b | 5 | x |", "", "after"].join("\n"));
+    ed.setEditable(true);
+    ed.view.dispatch(ed.state.tr.setSelection(ed.state.selection));
+    pressOn(ed, "5");
+    expect(formulaCell(ed)).toBe(want);
+  });
+
+  test("a press where no reference can go leaves the formula alone", () => {
+    const ed = editorWith(["| Item | Qty | Total |", "| --- | --- | --- |", "| a | 2 | =B2*3§ |", "| b | 5 | x |"].join("\n"));
+    ed.setEditable(true);
+    ed.view.dispatch(ed.state.tr.setSelection(ed.state.selection));
+    pressOn(ed, "5");
+    expect(formulaCell(ed)).toBe("=B2*3");
+  });
+});
+
 describe("references in a formula's text", () => {
   test("spans of references and ranges, functions and names left out", () => {
     expect(referenceSpans("=SUM($A$1:B3)+c2*LOG10(4)").map((s) => [s.from, s.to, s.r0, s.c0, s.r1, s.c1])).toEqual([

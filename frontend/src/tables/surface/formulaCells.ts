@@ -27,12 +27,13 @@ export const DEFERRED_CELLS = 1000;
 
 const ERROR_CODES = new Set(["#VALUE!", "#DIV/0!", "#N/A", "#REF!", "#NAME?", "#CYCLE!"]);
 
-/** The formula cell holding the selection while the page is editable. */
+/** The formula cell holding the selection while the page is editable. A cell holding just "="
+ *  counts: it is a formula being started, ready for a reference or a function name. */
 export function editingCell(state: EditorState, editable: boolean): CellInTable | null {
   if (!editable) return null;
   const found = cellAround(state.selection.$from);
   if (!found || state.selection.to > found.cell.pos + found.cell.node.nodeSize - 1) return null;
-  return isFormula(found.cell.text) ? found : null;
+  return isFormula(found.cell.text) || found.cell.text === "=" ? found : null;
 }
 
 /** The cell's single text block: its position and whether its text is plain (offsets map 1:1). */
