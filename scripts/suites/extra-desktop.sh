@@ -222,5 +222,42 @@ else
   bad desktop_editor "the test pages did not build"
 fi
 
+# The PDF importer in WebKitGTK: the app serves the PDF test page (frontend/e2e-pages/pdf-desktop.html)
+# in place of its bundle; the page imports a small PDF as editable text and as page pictures
+# with the app's own importer, and saves what it read as the note "pdf-desktop-result".
+pdfweb=$tmp/pdf-web
+if [[ -f $web/pdf-desktop.html ]] && cp -r "$web" "$pdfweb" && cp "$pdfweb/pdf-desktop.html" "$pdfweb/index.html"; then
+  phome=$tmp/pdf-home
+  mkdir -p "$phome/.config" "$phome/Documents" "$phome/Downloads"
+  printf 'XDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DOWNLOAD_DIR="$HOME/Downloads"\n' >"$phome/.config/user-dirs.dirs"
+  env HOME="$phome" XDG_DATA_HOME="$phome/.local/share" XDG_CONFIG_HOME="$phome/.config" XDG_CACHE_HOME="$phome/.cache" \
+    XDG_DATA_DIRS="$phome/.local/share:/usr/share" DISPLAY=":$disp" WAYLAND_DISPLAY= WEBKIT_DISABLE_COMPOSITING_MODE=1 NO_AT_BRIDGE=1 \
+    QUILLNEST_WEB_ROOT="$pdfweb" "$EXE" >/dev/null 2>"$tmp/pdf-stderr" &
+  apid=$!
+  pnotes=$phome/Documents/Quillnest/notes
+  result=""
+  for _ in $(seq 1 240); do
+    result=$(grep -lE "^pdf-desktop (ok|FAIL)" "$pnotes"/*.md 2>/dev/null | head -1)
+    [[ -n $result ]] && break
+    kill -0 "$apid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill "$apid" 2>/dev/null; wait "$apid" 2>/dev/null
+  verdict=$( [[ -n $result ]] && grep -hE "^pdf-desktop " "$result")
+  if [[ $verdict == "pdf-desktop ok "* ]] && grep -q "^## Method and Scope" "$result" && grep -qF "| Bramley | 214 | 190 |" "$result"; then
+    ok "PDF import as editable text in WebKitGTK (${verdict#pdf-desktop ok })"
+  else
+    bad pdf_desktop "${verdict:-no result note}"
+  fi
+  picture=$( [[ -n $result ]] && grep -oE "assets/pdf-pages/[^) ]+\.png" "$result" | head -1)
+  if [[ -n $picture && -s $pnotes/$picture ]] && [[ $(identify -format %w "$pnotes/$picture" 2>/dev/null) -gt 100 ]]; then
+    ok "PDF pages drawn as pictures in WebKitGTK"
+  else
+    bad pdf_desktop_pages "no page picture saved (${picture:-none named})"
+  fi
+else
+  bad pdf_desktop "the PDF test page did not build"
+fi
+
 echo "$pass passed, $fail failed"
 [[ $fail -eq 0 ]]
