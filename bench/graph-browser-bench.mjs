@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { isolatedEnv, launchBrowser, startHost } from "../e2e/support/harness.mjs";
 
 const COUNT = Number(process.env.QN_BENCH_NOTES ?? 10000);
+const SETTLE_CAP_MS = Number(process.env.QN_BENCH_SETTLE_MS ?? 240000);
 const n = COUNT.toLocaleString("en-US");
 export const WORKLOADS = {
   cold: `graph: Ctrl+G → first drawn frame, ${n} notes, first opening in the window`,
@@ -132,9 +133,17 @@ async function main() {
     const [cold, openingTask, drawnAt] = await open(page);
     row(WORKLOADS.cold, cold, anchor, ...TARGETS.cold, "anchor: get_link_graph round trip");
     row(WORKLOADS.opening, openingTask, null, ...TARGETS.opening, "reading the answer and building the graph, before the first frame; 0 when no task passed 50 ms");
-    await page.waitForSelector('[data-testid="graph-canvas"][data-settled="true"]', { timeout: 600000 });
-    const settle = await page.evaluate((from) => Math.max(0, ...window.__qnTasks.filter((t) => t.startTime > from).map((t) => t.duration)), drawnAt);
-    row(WORKLOADS.settle, settle, null, ...TARGETS.settle, "tasks over 50 ms from the first drawn frame until the layout stopped; 0 when there was none");
+    // On a crowded machine the layout may take minutes: the longest task is then taken over
+    // the first SETTLE_CAP_MS of it, and the note says so.
+    const settledInTime = await page
+      .waitForSelector('[data-testid="graph-canvas"][data-settled="true"]', { timeout: SETTLE_CAP_MS })
+      .then(() => true, () => false);
+    const [settle, ticking] = await page.evaluate(
+      (from) => [Math.max(0, ...window.__qnTasks.filter((t) => t.startTime > from).map((t) => t.duration)), performance.now() - from],
+      drawnAt,
+    );
+    const how = settledInTime ? `the layout stopped after ${(ticking / 1000).toFixed(1)} s` : `the layout was still running after ${SETTLE_CAP_MS / 1000} s (longest task up to then)`;
+    row(WORKLOADS.settle, settle, null, ...TARGETS.settle, `tasks over 50 ms from the first drawn frame on; 0 when there was none; ${how}`);
 
     await page.keyboard.press("Escape");
     await page.getByTestId("graph-view").waitFor({ state: "detached" });

@@ -9,8 +9,13 @@ import { createSimulation, forcesFromSettings, type KnownPosition, type Simulati
 import type { GraphData, GraphNode, GraphSettings } from "./types";
 import { fitView, wheelFactor, zoomAt, type View } from "./viewport";
 
-/** Time a frame may spend on the simulation before the tick continues in the next frame. */
+/**
+ * Time a frame may spend on the simulation before the tick continues in the next frame: 12 ms,
+ * less when drawing takes long, so that a frame stays well under 50 ms.
+ */
 const TICK_BUDGET_MS = 12;
+const FRAME_BUDGET_MS = 32;
+const MIN_TICK_BUDGET_MS = 4;
 
 export interface CanvasOptions {
   compact: boolean;
@@ -47,6 +52,8 @@ export class GraphCanvasController {
   private fade = 0;
   private dirty = true;
   private wasRunning = false;
+  /** How long drawing took lately (a running average), in ms. */
+  private drawMs = 0;
   private frameId = 0;
   private colors: GraphColors;
   private readonly cleanups: (() => void)[] = [];
@@ -170,8 +177,8 @@ export class GraphCanvasController {
     this.dirty = false;
     const sim = this.sim;
     if (sim.running && sim.nodes.length) {
-      const start = performance.now();
-      if (sim.tickUntil(start + TICK_BUDGET_MS, () => performance.now())) changed = true;
+      const budget = Math.max(MIN_TICK_BUDGET_MS, Math.min(TICK_BUDGET_MS, FRAME_BUDGET_MS - this.drawMs));
+      if (sim.tickUntil(performance.now() + budget, () => performance.now())) changed = true;
       this.wasRunning = true;
     }
     const running = sim.running && sim.nodes.length > 0;
@@ -212,6 +219,7 @@ export class GraphCanvasController {
     const ctx = this.ctx;
     if (!ctx || !this.sized || !this.settings) return;
     const centerId = this.options.centerId;
+    const start = performance.now();
     drawGraph(ctx, {
       nodes: this.sceneNodes,
       positions: this.sim.nodes,
@@ -230,6 +238,7 @@ export class GraphCanvasController {
       textFade: this.settings.textFade,
       compact: this.options.compact,
     });
+    this.drawMs = this.drawMs * 0.7 + (performance.now() - start) * 0.3;
     // The first frame with nodes is marked, for the benchmark of opening the graph.
     if (this.data.nodes.length && this.canvas.dataset.drawn !== "true") {
       this.canvas.dataset.drawn = "true";

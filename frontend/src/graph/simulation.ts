@@ -96,6 +96,8 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
   /** The repulsion of a tick in progress: the next node and the tick's strength. */
   let pending: { next: number; strength: number } | null = null;
   let tickAlpha = 0;
+  /** Cells still to visit while the repulsion of one node is applied. */
+  let stack = new Int32Array(1024);
 
   const lcg = (value: number) => (Math.imul(value, 1664525) + 1013904223) >>> 0;
 
@@ -199,10 +201,11 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
     },
 
     commitCharge() {
-      sim.nodes.forEach((node, i) => {
-        node.vx = vxs[i];
-        node.vy = vys[i];
-      });
+      const nodes = sim.nodes;
+      for (let i = 0; i < nodes.length; i++) {
+        nodes[i].vx = vxs[i];
+        nodes[i].vy = vys[i];
+      }
     },
 
     applyCharge(i, cell, k) {
@@ -287,40 +290,56 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
     }
   }
 
-  /** Node i against one quadtree cell; k is negative, so nodes push apart. */
-  function charge(i: number, cell: number, k: number): void {
+  /**
+   * Node i against one quadtree cell; k is negative, so nodes push apart. The cells are walked
+   * depth first, children in quadrant order, with a stack of our own instead of recursion.
+   */
+  function charge(i: number, root: number, k: number): void {
     const x = xs[i];
     const y = ys[i];
-    let dx = comX[cell] - x;
-    let dy = comY[cell] - y;
-    let d2 = dx * dx + dy * dy;
-    if (tree.hasChildren[cell] === 1) {
-      const side = tree.side[cell];
-      if ((side * side) / (d2 > DISTANCE_MIN2 ? d2 : DISTANCE_MIN2) < THETA2) {
-        if (d2 < DISTANCE_MIN2) d2 = DISTANCE_MIN2;
-        const f = (k * tree.count[cell]) / d2;
-        vxs[i] += dx * f;
-        vys[i] += dy * f;
-        return;
+    const { hasChildren, side, count, children, leafHead, nextInLeaf } = tree;
+    let vx = vxs[i];
+    let vy = vys[i];
+    let top = 0;
+    stack[top++] = root;
+    while (top > 0) {
+      const cell = stack[--top];
+      let dx = comX[cell] - x;
+      let dy = comY[cell] - y;
+      let d2 = dx * dx + dy * dy;
+      if (hasChildren[cell] === 1) {
+        const size = side[cell];
+        if ((size * size) / (d2 > DISTANCE_MIN2 ? d2 : DISTANCE_MIN2) < THETA2) {
+          if (d2 < DISTANCE_MIN2) d2 = DISTANCE_MIN2;
+          const f = (k * count[cell]) / d2;
+          vx += dx * f;
+          vy += dy * f;
+          continue;
+        }
+        if (top + 4 > stack.length) {
+          const grown = new Int32Array(stack.length * 2);
+          grown.set(stack);
+          stack = grown;
+        }
+        const base = cell * 4;
+        for (let q = 3; q >= 0; q--) {
+          const child = children[base + q];
+          if (child >= 0) stack[top++] = child;
+        }
+        continue;
       }
-      const children = tree.children;
-      const base = cell * 4;
-      for (let q = 0; q < 4; q++) {
-        const child = children[base + q];
-        if (child >= 0) charge(i, child, k);
+      for (let j = leafHead[cell]; j >= 0; j = nextInLeaf[j]) {
+        if (j === i) continue;
+        dx = xs[j] - x || jitter();
+        dy = ys[j] - y || jitter();
+        d2 = dx * dx + dy * dy;
+        if (d2 < DISTANCE_MIN2) d2 = Math.sqrt(d2);
+        vx += (dx * k) / d2;
+        vy += (dy * k) / d2;
       }
-      return;
     }
-    const nextInLeaf = tree.nextInLeaf;
-    for (let j = tree.leafHead[cell]; j >= 0; j = nextInLeaf[j]) {
-      if (j === i) continue;
-      dx = xs[j] - x || jitter();
-      dy = ys[j] - y || jitter();
-      d2 = dx * dx + dy * dy;
-      if (d2 < DISTANCE_MIN2) d2 = Math.sqrt(d2);
-      vxs[i] += (dx * k) / d2;
-      vys[i] += (dy * k) / d2;
-    }
+    vxs[i] = vx;
+    vys[i] = vy;
   }
 
   function jitter(): number {
