@@ -13,6 +13,11 @@ import { createPaste } from "./paste";
 import { createTriggers } from "./triggers";
 import { VariableRename } from "./variables";
 import { viewedNodes } from "./nodeViews";
+import { BlockEnd } from "./blockEnd";
+import { InlineCodeColouring } from "./inlineCode";
+import { ListMarkers } from "./listMarkers";
+import { createPictureCopy } from "./pictureCopy";
+import { createSpreadsheetDrop } from "./spreadsheetDrop";
 import { defaultContext, type ContextRef } from "./context";
 import { tableExtensions, tableNodeViews } from "../../tables/surface";
 
@@ -41,6 +46,9 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
       ],
     }),
     WritingRules,
+    BlockEnd,
+    InlineCodeColouring,
+    ListMarkers,
     ...tableExtensions(),
     createShortcuts({ openFind: (r) => hooks.openFind(r), editLink: () => hooks.editLink() }),
     createLinkOpening(hooks.ctx),
@@ -49,5 +57,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
     VariableRename,
     Find,
     createPaste(hooks.ctx),
+    createPictureCopy(hooks.ctx),
+    createSpreadsheetDrop(hooks.ctx),
   ];
 }
