@@ -10,10 +10,10 @@ describe("gallery", () => {
   ])("%s is %s", (path, kind) => expect(classifyAsset(path)).toBe(kind));
 
   it("splits the host's list in order, leaving out subfolders and saved presets", () => {
-    const g = classifyGallery(["z.png", "clip.webm", "preset-gif.gif", "dance.gif", "signatures/s1.png", "a.jpg", "song.ogg"]);
+    const g = classifyGallery(["assets/z.png", "assets/clip.webm", "assets/preset-gif.gif", "assets/dance.gif", "assets/signatures/s1.png", "signatures/s2.png", "a.jpg", "assets/song.ogg"]);
     expect(g.images.map((e) => e.name)).toEqual(["z.png", "a.jpg"]);
     expect(g.gifs.map((e) => e.name)).toEqual(["dance.gif"]);
-    expect(g.video.map((e) => e.path)).toEqual(["clip.webm"]);
+    expect(g.video.map((e) => e.path)).toEqual(["assets/clip.webm"]);
     expect(g.audio.map((e) => e.kind)).toEqual(["audio"]);
   });
 

@@ -35,11 +35,12 @@ export interface Gallery {
   audio: GalleryEntry[];
 }
 
-/** Splits the host's list (order kept); paths in a subfolder are not part of the gallery. */
+/** Splits the host's list ("assets/<file>", order kept); paths in a subfolder of the assets
+ *  folder are not part of the gallery. */
 export function classifyGallery(paths: readonly string[]): Gallery {
   const out: Gallery = { images: [], gifs: [], video: [], audio: [] };
   for (const path of paths) {
-    if (/[\\/]/.test(path)) continue;
+    if (/[\\/]/.test(path.replace(/^assets[\\/]/, ""))) continue;
     const entry: GalleryEntry = { path, name: entryName(path), kind: classifyAsset(path) };
     if (entry.kind === "image") out.images.push(entry);
     else if (entry.kind === "gif") {

@@ -20,6 +20,7 @@ import { createPictureCopy } from "./pictureCopy";
 import { createSpreadsheetDrop } from "./spreadsheetDrop";
 import { defaultContext, type ContextRef } from "./context";
 import { tableExtensions, tableNodeViews } from "../../tables/surface";
+import { diagramExtensions, diagramNodeViews } from "../../diagram/surface";
 
 export { PLACEHOLDER } from "./placeholder";
 
@@ -43,6 +44,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
         Table.configure({ resizable: true, cellMinWidth: 60 }),
         ...viewedNodes(hooks.ctx),
         ...tableNodeViews(),
+        ...diagramNodeViews(hooks.ctx),
       ],
     }),
     WritingRules,
@@ -50,6 +52,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
     InlineCodeColouring,
     ListMarkers,
     ...tableExtensions(),
+    ...diagramExtensions(),
     createShortcuts({ openFind: (r) => hooks.openFind(r), editLink: () => hooks.editLink() }),
     createLinkOpening(hooks.ctx),
     EmptyPlaceholder,

@@ -44,7 +44,8 @@ export function countVariables(editor: Editor, name: string): number {
   return n;
 }
 
-async function promptRename(editor: Editor, name: string): Promise<void> {
+/** Asks for a new name and gives it to every variable called `name` (sidebar and double-click). */
+export async function promptRename(editor: Editor, name: string): Promise<void> {
   const answer = await askText({
     title: "Rename variable",
     message: renameMessage(name, countVariables(editor, name)),
