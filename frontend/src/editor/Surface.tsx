@@ -9,8 +9,9 @@
 //
 // Contract:
 // - Body out: after every change made in the surface (once ready) `onBodyChange` receives the
-//   document as body text, trailing newlines removed. It is written right after the change is
-//   painted; `ref.getBody()` always gives the current text at once.
+//   document as body text, trailing newlines removed. It is written once the typing pauses
+//   (150 ms, and at least once a second while it goes on); `ref.getBody()` and `ref.takeBody()`
+//   always give the current text at once.
 // - Body in: when `body` differs from the last text the surface produced, the content is
 //   replaced by reading it; that is not reported as a change and is not undoable. Bodies longer
 //   than 30,000 characters arrive in pieces: read-only meanwhile, with a progress label.
@@ -34,11 +35,15 @@ import { promptLink } from "./surface/links";
 import { promptInsertVariable } from "./surface/variables";
 import { insertPicture } from "./surface/paste";
 import { WordCount } from "./surface/WordCount";
-import { readBody, writeBody } from "./surface/body";
-import { loadDocument, PROGRESSIVE_THRESHOLD } from "./surface/progressive";
+import { writeBody } from "./surface/body";
+import { loadBody } from "./surface/progressive";
 import "./surface/surface.css";
 
 const ASSETS_RETRY_MS = 200;
+/** While typing goes on, the text is handed over once the keys pause this long… */
+const OUT_PAUSE_MS = 150;
+/** …and at least this often. */
+const OUT_MAX_WAIT_MS = 1000;
 /** Texts produced recently; the page editor may hand one back after newer typing. */
 const RECENT_OUTPUTS = 16;
 
@@ -115,6 +120,8 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   const produced = useRef<string[]>([]);
   const loading = useRef(false);
   const pending = useRef(false);
+  const pendingSince = useRef(0);
+  const outTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const [progress, setProgress] = useState<number | null>(null);
   const assetsDirFound = useAssetsDir(props.assetsDir);
 
@@ -167,11 +174,21 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   const flushRef = useRef(flushOut);
   flushRef.current = flushOut;
 
-  // the text is written after the change is painted, so typing is never held up by it
+  // The text is written when the typing pauses (and at least once a second while it goes on):
+  // writing a long page is work that a keystroke should never wait behind.
   function scheduleOut() {
-    if (loading.current || pending.current) return;
-    pending.current = true;
-    requestAnimationFrame(() => setTimeout(() => pending.current && flushRef.current(), 0));
+    if (loading.current) return;
+    const now = performance.now();
+    if (!pending.current) {
+      pending.current = true;
+      pendingSince.current = now;
+    }
+    if (outTimer.current) clearTimeout(outTimer.current);
+    const wait = Math.max(0, Math.min(OUT_PAUSE_MS, pendingSince.current + OUT_MAX_WAIT_MS - now));
+    outTimer.current = setTimeout(() => {
+      outTimer.current = null;
+      if (pending.current) flushRef.current();
+    }, wait);
   }
 
   // body in
@@ -183,11 +200,9 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
     lastOut.current = body;
     loadedInto.current = editor;
     pending.current = false;
-    const doc = readBody(body, editor.schema);
-    const progressive = body.length > PROGRESSIVE_THRESHOLD;
     loading.current = true;
     editor.setEditable(false, false);
-    const stop = loadDocument(editor, doc, progressive, {
+    const stop = loadBody(editor, body, {
       onProgress: (p) => setProgress(p),
       onDone: (n) => {
         pieces.current = n;

@@ -163,6 +163,8 @@ function isEntry(c: Child): c is ParaEntry {
 export interface ParseOptions {
   /** Keep an empty paragraph at the end of the document (the editor's invariant). Default true. */
   trailingParagraph?: boolean;
+  /** The schema to build in: an editor's own instance of the body schema (default: the shared one). */
+  schema?: Schema;
 }
 
 class Builder {
@@ -1006,7 +1008,13 @@ function dropLayoutWhitespace(el: Element): void {
 // --- entry points ------------------------------------------------------------------------
 
 let sharedBuilder: Builder | null = null;
-function builder(): Builder {
+const schemaBuilders = new WeakMap<Schema, Builder>();
+function builder(schema?: Schema): Builder {
+  if (schema && schema !== bodySchema()) {
+    let b = schemaBuilders.get(schema);
+    if (!b) schemaBuilders.set(schema, (b = new Builder(schema)));
+    return b;
+  }
   if (!sharedBuilder) sharedBuilder = new Builder(bodySchema());
   return sharedBuilder;
 }
@@ -1016,7 +1024,7 @@ function builder(): Builder {
  *  plain text, so that nothing is lost. */
 export function parseBody(text: string, opts: ParseOptions = {}): PMNode {
   try {
-    return builder().build(markdownIt().parse(text, {}), opts);
+    return builder(opts.schema).build(markdownIt().parse(text, {}), opts);
   } catch (err) {
     console.error("A page body could not be read as Markdown; it is shown as plain text.", err);
     return plainTextDoc(text, opts);
@@ -1025,7 +1033,7 @@ export function parseBody(text: string, opts: ParseOptions = {}): PMNode {
 
 /** The text as a document of plain paragraphs, one per line. */
 export function plainTextDoc(text: string, opts: ParseOptions = {}): PMNode {
-  const s = builder().s;
+  const s = builder(opts.schema).s;
   const lines = text.replace(/\r\n?/g, "\n").replace(/\n+$/, "").split("\n");
   const blocks = text ? lines.map((l) => s.nodes.paragraph.create(null, l ? s.text(l) : null)) : [];
   if (opts.trailingParagraph !== false || blocks.length === 0) blocks.push(s.nodes.paragraph.create());

@@ -7,18 +7,21 @@ import { countText, documentText, selectionText } from "./counts";
 const RECOUNT_DELAY_MS = 300;
 
 export function WordCount({ editor }: { editor: Editor }) {
-  const [label, setLabel] = useState(() => pageLabel(editor));
+  const [label, setLabel] = useState("");
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout> | null = null;
     let frame: number | null = null;
-    let page = label;
-    const onUpdate = () => {
+    let page = "";
+    const recount = (delay: number) => {
       if (timer) clearTimeout(timer);
       timer = setTimeout(() => {
         page = pageLabel(editor);
         showSelectionOr(page);
-      }, RECOUNT_DELAY_MS);
+      }, delay);
     };
+    const onUpdate = () => recount(RECOUNT_DELAY_MS);
+    // the first count comes in a task of its own, not in the one that shows the page
+    recount(0);
     const showSelectionOr = (fallback: string) => {
       const text = selectionText(editor.state);
       if (text === null) return setLabel(fallback);

@@ -7,17 +7,18 @@ import { Plugin, PluginKey, type Transaction } from "@tiptap/pm/state";
 import { Decoration, DecorationSet } from "@tiptap/pm/view";
 import { lowlight } from "./lowlight";
 
-interface HastNode {
+export interface HastNode {
   type: string;
   value?: string;
   properties?: { className?: string[] };
   children?: HastNode[];
 }
 
-function flatten(nodes: HastNode[], classes: string[] = [], out: { text: string; classes: string[] }[] = []) {
+/** A highlighted tree as pieces of text with the classes that apply to them. */
+export function flattenTree(nodes: HastNode[], classes: string[] = [], out: { text: string; classes: string[] }[] = []) {
   for (const n of nodes) {
     const cls = n.properties?.className ? [...classes, ...n.properties.className] : classes;
-    if (n.children) flatten(n.children, cls, out);
+    if (n.children) flattenTree(n.children, cls, out);
     else out.push({ text: n.value ?? "", classes: cls });
   }
   return out;
@@ -31,7 +32,7 @@ export function blockDecorations(node: PMNode, pos: number): Decoration[] {
   const tree = lang && lowlight.registered(lang) ? lowlight.highlight(lang, text) : lowlight.highlightAuto(text);
   const out: Decoration[] = [];
   let from = pos + 1;
-  for (const piece of flatten(tree.children as HastNode[])) {
+  for (const piece of flattenTree(tree.children as HastNode[])) {
     const to = from + piece.text.length;
     if (piece.classes.length) out.push(Decoration.inline(from, to, { class: piece.classes.join(" ") }));
     from = to;

@@ -13,6 +13,11 @@ import { createPaste } from "./paste";
 import { createTriggers } from "./triggers";
 import { VariableRename } from "./variables";
 import { viewedNodes } from "./nodeViews";
+import { BlockEnd } from "./blockEnd";
+import { InlineCodeColouring } from "./inlineCode";
+import { ListMarkers } from "./listMarkers";
+import { createPictureCopy } from "./pictureCopy";
+import { createSpreadsheetDrop } from "./spreadsheetDrop";
 import { defaultContext, type ContextRef } from "./context";
 import { tableExtensions, tableNodeViews } from "../../tables/surface";
 import { diagramExtensions, diagramNodeViews } from "../../diagram/surface";
@@ -43,6 +48,9 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
       ],
     }),
     WritingRules,
+    BlockEnd,
+    InlineCodeColouring,
+    ListMarkers,
     ...tableExtensions(),
     ...diagramExtensions(),
     createShortcuts({ openFind: (r) => hooks.openFind(r), editLink: () => hooks.editLink() }),
@@ -52,5 +60,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
     VariableRename,
     Find,
     createPaste(hooks.ctx),
+    createPictureCopy(hooks.ctx),
+    createSpreadsheetDrop(hooks.ctx),
   ];
 }

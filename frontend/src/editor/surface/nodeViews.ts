@@ -1,14 +1,17 @@
 // Node views of pictures and media: pictures load from the assets folder, can be resized by
-// their corners and rotated by a round handle (with snapping), and say so when their file is
-// missing; media show a player or why the file cannot be played.
+// their corners, rotated by a round handle (with snapping), cropped and resampled, signatures
+// dragged anywhere, and they say so when their file is missing; media show a player or why the
+// file cannot be played.
 import type { Editor } from "@tiptap/core";
-import { Image, Media } from "../markdown/schema";
+import { Image, Media, Shape } from "../markdown/schema";
 import type { Node as PMNode } from "@tiptap/pm/model";
 import type { NodeView, EditorView } from "@tiptap/pm/view";
 import { NodeSelection } from "@tiptap/pm/state";
 import type { ContextRef } from "./context";
 import { pictureName, pointerAngle, resizedWidth, resolveMediaSrc, snapAngle } from "./pictureGeometry";
 import { pageZoom } from "./zoom";
+import { cropPlan, drawPng, openCropOverlay, resampleWidth, type Region } from "./pictureEdit";
+import { ShapeView } from "./shapeView";
 
 const RETRY_MS = 200;
 
@@ -37,11 +40,13 @@ class PictureView implements NodeView {
   private missing: HTMLElement;
   private stop: () => void = () => {};
   private src = "";
+  private frame: HTMLElement;
+  private closeCrop: (() => void) | null = null;
 
   constructor(private node: PMNode, private view: EditorView, private getPos: () => number | undefined, private editor: Editor, private ctx: ContextRef) {
     this.dom = el("div", "qn-picture");
     this.dom.contentEditable = "false";
-    const frame = el("div", "qn-picture-frame");
+    const frame = (this.frame = el("div", "qn-picture-frame"));
     this.img = el("img");
     this.img.draggable = false;
     this.missing = el("div", "qn-picture-missing");
@@ -54,6 +59,7 @@ class PictureView implements NodeView {
       this.img.hidden = false;
       this.missing.hidden = true;
     });
+    this.img.addEventListener("pointerdown", (e) => this.dragSignature(e));
     frame.append(this.img, this.missing);
     for (const corner of ["nw", "ne", "sw", "se"]) frame.append(this.handle(corner));
     frame.append(this.rotateHandle());
@@ -73,9 +79,10 @@ class PictureView implements NodeView {
       });
     }
     this.img.alt = String(a.alt ?? "");
+    this.img.title = this.isSignature() ? "Drag to move the signature — place it on top of anything" : "";
     this.img.style.width = a.width ? `${a.width}px` : "";
     this.img.style.transform = a.rotate ? `rotate(${a.rotate}deg)` : "";
-    const signature = /signature/i.test(this.src);
+    const signature = this.isSignature();
     const offset = Number(a.dx) || Number(a.dy);
     this.dom.classList.toggle("is-floating", signature || !!offset);
     if (offset) {
@@ -107,12 +114,85 @@ class PictureView implements NodeView {
       bar.append(b);
     };
     button("⟳ 90°", "Rotate by 90°", () => this.setAttrs({ rotate: ((Number(this.node.attrs.rotate) || 0) + 90) % 360 }));
+    button("Crop", "Crop", () => this.startCrop());
+    button("Resample", "Resample to current size (reduces resolution)", () => void this.resample().catch(() => {}));
     button("Reset", "Reset size, rotation & position", () => this.setAttrs({ width: null, rotate: 0, dx: 0, dy: 0, refW: 0 }));
     button("✕", "Delete", () => {
       const pos = this.getPos();
       if (pos !== undefined) this.view.dispatch(this.view.state.tr.delete(pos, pos + this.node.nodeSize));
     });
     return bar;
+  }
+
+  private isSignature(): boolean {
+    return /signature/i.test(this.src);
+  }
+
+  /** Saves new picture bytes as an asset and shows them in this picture. */
+  private async replacePixels(bytes: Uint8Array, attrs: Record<string, unknown>): Promise<void> {
+    const path = await this.ctx.current.saveAsset(bytes, "png");
+    if (this.getPos() !== undefined) this.setAttrs({ src: path, ...attrs });
+  }
+
+  private startCrop() {
+    if (this.closeCrop || !this.img.naturalWidth) return;
+    this.dom.classList.add("is-cropping");
+    this.img.style.transform = "";
+    this.closeCrop = openCropOverlay({
+      frame: this.frame,
+      img: this.img,
+      apply: async (region: Region) => {
+        const drawn = this.img.getBoundingClientRect().width / pageZoom(this.dom);
+        const plan = cropPlan(region, drawn, this.img.naturalWidth);
+        if (!plan) return;
+        await this.replacePixels(await drawPng(this.img, plan.cut, plan.cut.w, plan.cut.h), { width: plan.width, rotate: 0 });
+      },
+      onClose: () => {
+        this.closeCrop = null;
+        this.dom.classList.remove("is-cropping");
+        this.render();
+      },
+    });
+  }
+
+  private async resample() {
+    const nw = this.img.naturalWidth;
+    const nh = this.img.naturalHeight;
+    if (!nw || !nh) return;
+    const width = resampleWidth(this.img.offsetWidth, nw);
+    const bytes = await drawPng(this.img, { x: 0, y: 0, w: nw, h: nh }, width, Math.round((width * nh) / nw));
+    await this.replacePixels(bytes, { width });
+  }
+
+  /** A signature follows the pointer; on release a changed place is kept with the column width. */
+  private dragSignature(e: PointerEvent) {
+    if (!this.isSignature() || !this.editor.isEditable || e.button !== 0 || this.closeCrop) return;
+    e.preventDefault();
+    e.stopPropagation();
+    const a = this.node.attrs;
+    const zoom = pageZoom(this.dom);
+    const col = this.view.dom.clientWidth || 0;
+    const scale = a.refW > 0 && col > 0 ? col / a.refW : 1;
+    const startX = (Number(a.dx) || 0) * scale;
+    const startY = (Number(a.dy) || 0) * scale;
+    let dx = startX;
+    let dy = startY;
+    const move = (ev: PointerEvent) => {
+      dx = Math.round(startX + (ev.clientX - e.clientX) / zoom);
+      dy = Math.round(startY + (ev.clientY - e.clientY) / zoom);
+      this.dom.style.transform = `translate(${dx}px, ${dy}px)`;
+    };
+    const up = () => {
+      window.removeEventListener("pointermove", move);
+      window.removeEventListener("pointerup", up);
+      if (dx !== Math.round(startX) || dy !== Math.round(startY)) this.setAttrs({ dx, dy, refW: col });
+      else {
+        const pos = this.getPos();
+        if (pos !== undefined) this.view.dispatch(this.view.state.tr.setSelection(NodeSelection.create(this.view.state.doc, pos)));
+      }
+    };
+    window.addEventListener("pointermove", move);
+    window.addEventListener("pointerup", up);
   }
 
   private handle(corner: string): HTMLElement {
@@ -188,7 +268,8 @@ class PictureView implements NodeView {
   }
 
   stopEvent(event: Event): boolean {
-    return (event.target as Element).closest?.(".qn-picture-tools, .qn-picture-handle, .qn-picture-rotate") !== null;
+    if (event.target === this.img && this.isSignature() && /^(pointer|mouse|drag)/.test(event.type)) return true;
+    return (event.target as Element).closest?.(".qn-picture-tools, .qn-picture-handle, .qn-picture-rotate, .qn-crop, .qn-crop-bar") !== null;
   }
 
   ignoreMutation() {
@@ -197,6 +278,7 @@ class PictureView implements NodeView {
 
   destroy() {
     this.stop();
+    this.closeCrop?.();
   }
 }
 
@@ -249,6 +331,12 @@ export function viewedNodes(ctx: ContextRef) {
     Media.extend({
       addNodeView() {
         return ({ node }) => new MediaView(node, ctx);
+      },
+    }),
+    Shape.extend({
+      addNodeView() {
+        const editor = this.editor;
+        return ({ node, view, getPos }) => new ShapeView(node, view, getPos, editor);
       },
     }),
   ];

@@ -2,7 +2,7 @@
 import { describe, expect, test } from "vitest";
 import { writeBody } from "./body";
 import { defaultContext, type ContextRef } from "./context";
-import { insertSpreadsheet, isSpreadsheetName } from "./spreadsheetDrop";
+import { droppedKind, insertDroppedMedia, insertSpreadsheet, isSpreadsheetName } from "./spreadsheetDrop";
 import { editorWith } from "./test/editorHarness";
 
 const file = (name: string, text: string) => ({ name, arrayBuffer: async () => new TextEncoder().encode(text).buffer as ArrayBuffer });
@@ -45,5 +45,38 @@ describe("spreadsheets dropped on the page", () => {
     ["d.csv.png", false],
   ])("%s is a spreadsheet: %s", (name, expected) => {
     expect(isSpreadsheetName(name)).toBe(expected);
+  });
+});
+
+describe("pictures and media dropped on the page", () => {
+  test.each([
+    [{ name: "a.png", type: "image/png" }, "picture"],
+    [{ name: "clip.MP4", type: "" }, "video"],
+    [{ name: "talk.ogg", type: "audio/ogg" }, "audio"],
+    [{ name: "sheet.xlsx", type: "application/vnd.ms-excel" }, "spreadsheet"],
+    [{ name: "notes.docx", type: "application/msword" }, null],
+  ])("%j becomes %s", (file, kind) => {
+    expect(droppedKind(file)).toBe(kind);
+  });
+
+  test("each is saved as an asset and placed after the block under the drop point, in the order dropped", async () => {
+    const editor = editorWith("First§\nSecond");
+    const saved: string[] = [];
+    const { ctx, errors } = context();
+    ctx.current.saveAsset = async (bytes, ext) => {
+      saved.push(`${bytes.length}.${ext}`);
+      return `assets/f${saved.length}.${ext}`;
+    };
+    const bytes = (n: number) => async () => new Uint8Array(n).buffer as ArrayBuffer;
+    const end = await insertDroppedMedia(editor, ctx, { name: "clip.webm", type: "video/webm", arrayBuffer: bytes(3) }, "video", editor.state.selection.from);
+    await insertDroppedMedia(editor, ctx, { name: "shot", type: "image/jpeg", arrayBuffer: bytes(2) }, "picture", end);
+    expect(saved).toEqual(["3.webm", "2.jpeg"]);
+    expect(writeBody(editor)).toBe('First\n\n<div data-media="video" data-src="assets/f1.webm" class="media-node-html">\n</div>\n\n![](assets/f2.jpeg)\n\nSecond');
+    ctx.current.saveAsset = async () => {
+      throw new Error("The disk is full.");
+    };
+    await insertDroppedMedia(editor, ctx, { name: "x.png", type: "image/png", arrayBuffer: bytes(1) }, "picture", 1);
+    expect(errors).toEqual(["The disk is full."]);
+    editor.destroy();
   });
 });
