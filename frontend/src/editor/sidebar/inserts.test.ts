@@ -50,3 +50,13 @@ describe("shapes and charts asked for inside a table", () => {
     expect(body.endsWith("\n\nEnd")).toBe(true);
   });
 });
+
+describe("one insert after another", () => {
+  it("keeps every picture: the cursor never ends up selecting a picture that would be replaced", () => {
+    const editor = editorWith("Signed§\n\n![](assets/old.png)");
+    insertPicturePath(editor, "assets/a.png");
+    insertPicturePath(editor, "assets/b.png");
+    const pictures = bodyOf(editor).match(/assets\/\w+\.png/g);
+    expect(pictures?.sort()).toEqual(["assets/a.png", "assets/b.png", "assets/old.png"]);
+  });
+});

@@ -21,6 +21,13 @@ export function insertSpreadsheet(editor: Editor): void {
   editor.chain().focus().insertTable({ rows: 6, cols: 4, withHeaderRow: true }).run();
 }
 
+/** A text cursor at the first place for one from `pos` on (else before it), so the next insert
+ *  goes after what was just inserted rather than replacing a selected block. */
+function caretNear(doc: PMNode, pos: number): Selection {
+  const $pos = doc.resolve(pos);
+  return Selection.findFrom($pos, 1, true) ?? Selection.findFrom($pos, -1, true) ?? Selection.near($pos);
+}
+
 /** The position after the outermost table holding the selection, or null outside tables. */
 function afterTable(editor: Editor): number | null {
   const $from = editor.state.selection.$from;
@@ -54,12 +61,12 @@ function insertBlock(editor: Editor, node: PMNode, opts: { enter?: boolean; outs
   const after = opts.outsideTable ? afterTable(editor) : null;
   if (after !== null) {
     tr.insert(after, node);
-    tr.setSelection(Selection.near(tr.doc.resolve(after + node.nodeSize)));
+    tr.setSelection(caretNear(tr.doc, after + node.nodeSize));
   } else {
     const range = blockRange(state);
     if (range) {
       tr.replaceRangeWith(range.from, range.to, node);
-      tr.setSelection(Selection.near(tr.doc.resolve(tr.mapping.map(range.to, 1))));
+      tr.setSelection(caretNear(tr.doc, tr.mapping.map(range.to, 1)));
     } else {
       tr.replaceSelectionWith(node);
     }
@@ -108,7 +115,7 @@ export function insertBodyAtCursor(editor: Editor, body: string): void {
   const tr = editor.state.tr;
   if (range) {
     tr.replace(range.from, range.to, slice);
-    tr.setSelection(Selection.near(tr.doc.resolve(tr.mapping.map(range.to, 1))));
+    tr.setSelection(caretNear(tr.doc, tr.mapping.map(range.to, 1)));
   } else {
     tr.replaceSelection(slice);
   }
