@@ -5,14 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(mktemp)
-pages=$(mktemp -d)
-trap 'rm -rf "$out" "$pages"' EXIT
+trap 'rm -f "$out"' EXIT
 (cd frontend && BENCH_OUT="$out" npx vitest run --root ../bench --globals --pool forks tables.bench.test.ts >/dev/null 2>&1) || {
   echo 'BENCH {"workload": "tables: evaluate 500 × 8 formula grid (warm)", "ours": null, "anchor": null, "unit": "ms", "target": "≤ 16 ms (one frame)", "limit": {"max": 16}, "error": "benchmark run failed"}'
 }
 cat "$out"
-if (cd frontend && BENCH_PAGES_OUT="$pages" npx vite build --config benchpages/vite.config.ts >/dev/null 2>&1); then
-  BENCH_PAGES_OUT="$pages" node bench/tables-keystroke.mjs
+# the page is part of the test-only bundle (frontend/e2e-pages, built into build/e2e-web)
+if (cd frontend && npx vite build -c vite.e2e.config.ts --logLevel warn >/dev/null 2>&1); then
+  BENCH_PAGES_OUT="$PWD/build/e2e-web" node bench/tables-keystroke.mjs
 else
   echo 'BENCH {"workload": "tables: keystroke to paint in a cell of a 500 × 8 formula table, p95 (anchor: same table of plain numbers)", "ours": null, "anchor": null, "unit": "ms", "target": "≤ 1.5× anchor", "limit": {"ratio": 1.5}, "error": "benchmark page did not build"}'
 fi

@@ -1,34 +1,10 @@
 // Keystroke to paint in a cell of the 500 × 8 formula table, against the same page with plain
-// numbers (p95 over typed characters). Serves the built benchmark page (frontend/benchpages)
+// numbers (p95 over typed characters). Serves the built benchmark page (frontend/e2e-pages/tables.html, in the test-only bundle)
 // on 127.0.0.1 and drives Chromium. Prints BENCH rows; with --shots DIR it saves screenshots
 // of the small table page (light and dark) instead.
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import { extname, join, normalize } from "node:path";
-import { createRequire } from "node:module";
+import { serveTestPage } from "./common/testPages.mjs";
 
-const require = createRequire(join(process.cwd(), "frontend/package.json"));
-const { chromium } = require("playwright-core");
-const root = process.env.BENCH_PAGES_OUT;
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".woff2": "font/woff2", ".svg": "image/svg+xml" };
-
-const server = createServer(async (req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
-  try {
-    const body = await readFile(join(root, path === "/" ? "tables.html" : path));
-    res.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream" });
-    res.end(body);
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const base = `http://127.0.0.1:${server.address().port}/tables.html`;
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
-});
+const { base, browser, close } = await serveTestPage("tables.html");
 
 async function open(query) {
   const page = await browser.newPage({ viewport: { width: 1100, height: 800 } });
@@ -89,6 +65,5 @@ try {
 } catch (e) {
   row({ workload, ours: null, anchor: null, target: "≤ 1.5× anchor", limit: { ratio: 1.5 }, error: String(e.message ?? e).split("\n")[0] });
 } finally {
-  await browser.close();
-  server.close();
+  await close();
 }

@@ -4,26 +4,14 @@
 // during a save.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { invoke, missingPrerequisite, openApp, pageInput, saveNote, screenshotDir, startHost } from "./support/harness.mjs";
+import { invoke, missingPrerequisite, noteFile, noteFiles, notesDir, openApp, pageInput, saveNote, screenshotDir, startHost, until } from "./support/harness.mjs";
 
 const missing = await missingPrerequisite();
 if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
 
-const notesDir = (home) => join(home, "Documents/Quillnest/notes");
-const noteFile = (home, id) => readFileSync(join(notesDir(home), `${id}.md`), "utf8");
-const noteFiles = (home) => (existsSync(notesDir(home)) ? readdirSync(notesDir(home)).filter((f) => f.endsWith(".md")) : []);
 
-async function until(check, what, ms = 6000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
 
 async function openCard(page, title) {
   await page.locator('[data-testid="note-card"]', { hasText: title }).first().click();
@@ -74,6 +62,7 @@ describe("Page editor", () => {
       await page.keyboard.press("Control+n");
       await page.getByTestId("large-header").waitFor();
       await page.keyboard.press("Shift+Enter");
+      await page.waitForFunction(() => document.activeElement?.closest(".ProseMirror"));
       await page.keyboard.type("words without a title");
       await page.waitForTimeout(1500);
       assert.deepEqual(noteFiles(app.home), []);
@@ -176,6 +165,28 @@ describe("Page editor", () => {
     }
   });
 
+  it("opens Settings from the header; Escape and Ctrl+W close it before they leave the page", async () => {
+    const app = await openApp(async (env) => await saveNote(env, pageInput("Plan", { body: "Text" })));
+    try {
+      const { page } = app;
+      await home(page);
+      await openCard(page, "Plan");
+      const settings = page.getByRole("dialog", { name: "Settings" });
+      for (const key of ["Escape", "Control+w"]) {
+        await page.getByTestId("editor-settings-button").click();
+        await settings.waitFor();
+        await page.keyboard.press(key);
+        await settings.waitFor({ state: "hidden" });
+        await page.waitForTimeout(200);
+        assert.equal(await page.getByTestId("editor-panel").isVisible(), true, `${key} left the page`);
+      }
+      await page.keyboard.press("Escape");
+      await home(page);
+    } finally {
+      await app.close();
+    }
+  });
+
   it("reorders a notebook's pages by drag and keeps the order", async () => {
     let notebook;
     const app = await openApp(async (env) => {
@@ -228,6 +239,35 @@ describe("Page editor", () => {
       assert.match(html, /<strong>north<\/strong>/);
       assert.doesNotMatch(html, /quillnest:\/\//);
       assert.match(html, /See other/);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("exports a diagram to Word as a picture drawn from the block", async () => {
+    const diagram = {
+      v: 2, width: 600, height: 420, grid: true,
+      nodes: [
+        { id: "a", kind: "rect", x: 40, y: 40, w: 120, h: 60, text: "Order placed", color: "blue" },
+        { id: "b", kind: "ellipse", x: 300, y: 40, w: 120, h: 80, text: "Shipped <soon>", color: "green" },
+      ],
+      edges: [{ id: "e", from: "a", to: "b", start: "none", end: "arrow", route: "straight", dashed: false, label: "then" }],
+    };
+    const app = await openApp(async (env) => await saveNote(env, pageInput("Flow", { body: "Before\n\n```diagram\n" + JSON.stringify(diagram) + "\n```\n\nAfter" })));
+    try {
+      const { page } = app;
+      await home(page);
+      await openCard(page, "Flow");
+      await page.getByTestId("export-button").click();
+      await page.locator('[data-format="doc"]').dblclick();
+      const doc = join(app.home, "Downloads", "Flow.doc");
+      await until(() => existsSync(doc), "the Word file");
+      const html = readFileSync(doc, "utf8");
+      assert.match(html, /<p>Before<\/p><svg [^>]*viewBox="24 24 412 112"/i);
+      assert.match(html, />Order placed<\/tspan>/);
+      assert.match(html, />Shipped &lt;soon&gt;<\/tspan>/);
+      assert.match(html, />then<\/text>/);
+      assert.doesNotMatch(html, /language-diagram|"nodes"/);
     } finally {
       await app.close();
     }

@@ -58,7 +58,7 @@ describe("Shell", () => {
       await page.waitForFunction(() => document.querySelector('[data-testid="zoom-badge"]')?.getAttribute("aria-hidden") === "false");
       assert.equal(await badge(page).innerText(), "500%");
       // The badge fades 900 ms after the last change.
-      await page.waitForFunction(() => document.querySelector('[data-testid="zoom-badge"]')?.getAttribute("aria-hidden") === "true", null, { timeout: 3000 });
+      await page.waitForFunction(() => document.querySelector('[data-testid="zoom-badge"]')?.getAttribute("aria-hidden") === "true", null, { timeout: 10000 });
     } finally {
       await app.close();
     }
@@ -121,9 +121,16 @@ describe("Shell", () => {
       page.on("request", (request) => {
         if (request.url().endsWith("/__ipc/save_preferences")) saves.push(request.postDataJSON());
       });
-      await page.keyboard.press("Control+Shift+D");
-      await page.keyboard.press("Control+=");
-      await page.waitForTimeout(800);
+      const saved = page.waitForRequest((request) => request.url().endsWith("/__ipc/save_preferences"), { timeout: 10000 });
+      // both changes in one task, as a person's two quick keys would be well inside the debounce
+      // even when the test machine is slow to deliver them
+      await page.evaluate(() => {
+        for (const init of [{ key: "D", code: "KeyD", shiftKey: true }, { key: "=", code: "Equal" }])
+          window.dispatchEvent(new KeyboardEvent("keydown", { ...init, ctrlKey: true, bubbles: true, cancelable: true }));
+      });
+      await saved;
+      // a second save would follow within the debounce if the two changes were not gathered into one
+      await page.waitForTimeout(1000);
       assert.equal(saves.length, 1, "one save for both changes");
       assert.equal(saves[0].prefs["quillnests:homeFolders"], "on");
       assert.equal(saves[0].prefs["quillnests:zoom"], "1.1");

@@ -2,7 +2,7 @@
 // (`quillnest serve --port 0`), notes created through `quillnest invoke`, and Debian's
 // Chromium driven by playwright-core. Everything listens on and talks to 127.0.0.1 only.
 import { execFile, spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
@@ -187,4 +187,20 @@ export function screenshotDir() {
   const dir = join(BUILD, "screenshots");
   mkdirSync(dir, { recursive: true });
   return dir;
+}
+
+/** The notes folder of a data folder, a note's file text by id, and the note file names there. */
+export const notesDir = (home) => join(home, "Documents/Quillnest/notes");
+export const noteFile = (home, id) => readFileSync(join(notesDir(home), `${id}.md`), "utf8");
+export const noteFiles = (home) => (existsSync(notesDir(home)) ? readdirSync(notesDir(home)).filter((f) => f.endsWith(".md")) : []);
+
+/** Polls `check` until it answers something truthy (and answers that), or fails after `ms` naming `what`. */
+export async function until(check, what, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
 }

@@ -174,5 +174,53 @@ else
   bad surface_xss "the test pages did not build"
 fi
 
+# The page editor in WebKitGTK: the app (served from the test bundle's desktop.html, which is
+# the app's own start-up plus a driver) opens a seeded page from Home, types into it, exports a
+# PDF from the page and one from Home's Download menu, and notes what it saw in the note
+# "desktop-smoke-result". The note file and the PDFs on disk are the truth.
+if [[ -f $web/desktop.html ]]; then
+  dweb=$tmp/desktop-web
+  cp -r "$web" "$dweb" && cp "$dweb/desktop.html" "$dweb/index.html"
+  dhome=$tmp/desktop-home
+  mkdir -p "$dhome/.config" "$dhome/Documents" "$dhome/Downloads"
+  printf 'XDG_DOCUMENTS_DIR="$HOME/Documents"\nXDG_DOWNLOAD_DIR="$HOME/Downloads"\n' >"$dhome/.config/user-dirs.dirs"
+  denv=(HOME="$dhome" XDG_DATA_HOME="$dhome/.local/share" XDG_CONFIG_HOME="$dhome/.config" XDG_CACHE_HOME="$dhome/.cache"
+    XDG_DATA_DIRS="$dhome/.local/share:/usr/share" DISPLAY=":$disp" WAYLAND_DISPLAY= WEBKIT_DISABLE_COMPOSITING_MODE=1 NO_AT_BRIDGE=1)
+  seeded=$(env "${denv[@]}" "$EXE" invoke save_note '{"input":{"id":null,"title":"Desktop smoke page","subject":"","tags":[],"language":"en","font":"Inter","favorite":false,"wrap":true,"preview":false,"sidebar":"","cursor":0,"body":"Words written before the smoke test."}}' 2>/dev/null |
+    grep -oE '"id": ?"[0-9a-f-]{36}"' | head -1 | grep -oE '[0-9a-f-]{36}')
+  notes=$dhome/Documents/Quillnest/notes
+  env "${denv[@]}" QUILLNEST_WEB_ROOT="$dweb" "$EXE" >/dev/null 2>"$tmp/desktop-stderr" &
+  apid=$!
+  report=""
+  for _ in $(seq 1 480); do
+    report=$(grep -l "^status = " "$notes"/*.md 2>/dev/null | head -1)
+    [[ -n $report ]] && break
+    kill -0 "$apid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill "$apid" 2>/dev/null; wait "$apid" 2>/dev/null
+  seen() { [[ -n $report ]] && grep -m1 "^$1 = " "$report" | sed "s/^$1 = //"; }
+  status=$(seen status)
+  [[ $status == done ]] && ok "the driven app went through every step" || bad desktop_steps "${status:-no report}"
+  if [[ -n $seeded && -f $notes/$seeded.md ]] && grep -q "Words written before the smoke test. typed in WebKitGTK" "$notes/$seeded.md"; then
+    ok "typing in the page editor reaches the note file"
+  else
+    bad desktop_typing "the note file of '$seeded' does not hold the typed words: $(tail -n +16 "$notes/$seeded.md" 2>/dev/null | head -c 300)"
+  fi
+  pdf_has() {  # name path text…
+    local name=$1 path=$2 text; shift 2
+    if [[ -z $path || ! -s $path ]]; then bad "$name" "no PDF at '$path'"; return; fi
+    text=$(pdftotext "$path" - 2>/dev/null | tr -s ' \n' '  ')
+    for want in "$@"; do
+      [[ $text == *"$want"* ]] || { bad "$name" "'$want' not read back from $path"; return; }
+    done
+    ok "$name"
+  }
+  pdf_has "PDF from the page holds its title and the typed words" "$(seen page_pdf)" "Desktop smoke page" "typed in WebKitGTK"
+  pdf_has "PDF from Home holds the page" "$(seen home_pdf)" "Desktop smoke page" "Words written before the smoke test."
+else
+  bad desktop_editor "the test pages did not build"
+fi
+
 echo "$pass passed, $fail failed"
 [[ $fail -eq 0 ]]

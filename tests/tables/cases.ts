@@ -81,16 +81,31 @@ export const FORMULAS: string[] = [
   "=YEAR(DATE(2024,14,1))", "=MONTH(DATE(2024,14,1))", "=DAY(DATE(2024,2,30))", "=MONTH(DATE(2024,2,30))",
   "=DAY(DATE(2023,12,32))", "=YEAR(DATE(2023,12,32))", "=DAYS(DATE(2024,3,1),DATE(2024,2,1))",
   "=YEAR(\"garbage\")",
+  // numbers as a spreadsheet keeps them: sums that are equal up to the last bit, halves, fractions
+  "=0.1+0.2=0.3", "=SUM(0.1,0.2)=0.3", "=1-0.9=0.1", "=ROUND(2.675,2)", "=INT(-0.5)", "=MOD(-1,3)",
+  "=TRUNC(1234.567,-2)", "=ROUNDUP(-2.1)", "=REPT(\"ab\",2.9)", "=LEFT(\"abcdef\",2.9)", "=CHAR(65.9)",
+  "=WEEKDAY(DATE(2024,1,1))", "=\"1e3\"+0", "=TRUE()+TRUE()", "=LARGE(E2:E9,2)", "=ISNUMBER(\"5\")",
+  "=ISTEXT(F2)", "=LEN(12.5)", "=SUMIF(C2:C9,\">=\"&C4)", "=COUNTIF(E2:E9,\">=\"&E3)",
   // errors and how they travel
   "=1/0", "=B2/0", "=B2/B9-B9", "=SUM(B2:B9)/0", "=NOSUCH(1)", "=nosuch",
   "=1/0+VLOOKUP(\"x\",A2:A3,1,0)", "=VLOOKUP(\"x\",A2:A3,1,0)+1",
   "=LEN(VLOOKUP(\"x\",A2:A3,1,0))", "=SUM(B2:B9,1/0)", "=IF(1/0,1,2)", "=CONCAT(\"a\",1/0)",
 ];
 
-/** Formulas that are errors on both sides, under codes of their own on the other side
- *  (its "Err:502" for an invalid argument, "Err:520" for a formula cut short). */
-export const BOTH_ERRORS: string[] = [
-  "=MODE(B2:B9)", "=SQRT(-1)", "=LOG(0)", "=VALUE(\"abc\")", "=VLOOKUP(\"apple\",A2:C9,0,FALSE())", "=INDEX(A1:F9,10,1)", "=INDEX(A1:F9,1,7)", "=CHOOSE(4,\"a\",\"b\",\"c\")", "=CHOOSE(0,\"a\",\"b\")", "=1+",
+/** Formulas that are errors on both sides, with our code; the other side writes codes of its
+ *  own ("Err:502" for an invalid argument, "Err:520" for a formula cut short) or another code
+ *  where our rules name the error. */
+export const BOTH_ERRORS: [string, string][] = [
+  ["=MODE(B2:B9)", "#N/A"], // no value occurs twice
+  ["=SQRT(-1)", "#VALUE!"],
+  ["=LOG(0)", "#VALUE!"],
+  ["=VALUE(\"abc\")", "#VALUE!"],
+  ["=VLOOKUP(\"apple\",A2:C9,0,FALSE())", "#VALUE!"], // index below 1
+  ["=INDEX(A1:F9,10,1)", "#REF!"],
+  ["=INDEX(A1:F9,1,7)", "#REF!"],
+  ["=CHOOSE(4,\"a\",\"b\",\"c\")", "#VALUE!"],
+  ["=CHOOSE(0,\"a\",\"b\")", "#VALUE!"],
+  ["=1+", "#VALUE!"], // a formula cut short
 ];
 
 /** Where our rules differ on purpose, with our result; the other side's is in parentheses.
@@ -104,7 +119,7 @@ export const DIFFERENT: [string, string][] = [
   ["=CODE(\"\")", "#VALUE!"], // (0)
   ["=(1+2", "#VALUE!"], // a missing ")" is an error, not mended (3)
   ["=SUM(1,2", "#VALUE!"], // (3)
-  ["=IFERROR(H300,0)", ""], // a blank cell is empty text (0)
+  ["=IFERROR(H999,0)", ""], // a cell outside the table is empty text (0)
   ["=2^3^2", "512"], // "^" is right-associative (64)
   ["=IF(TRUE(),1,1/0)", "#DIV/0!"], // every argument is evaluated (1)
   ["=B5=0", "FALSE"], // blank text is not the number 0 (TRUE)

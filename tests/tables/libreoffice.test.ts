@@ -11,7 +11,7 @@ import { displayText } from "../../frontend/src/tables/values";
 import { BOTH_ERRORS, DIFFERENT, FIXTURE, FORMULAS } from "./cases";
 
 const COL = 7;
-const ALL = [...FORMULAS, ...BOTH_ERRORS, ...DIFFERENT.map(([f]) => f)];
+const ALL = [...FORMULAS, ...BOTH_ERRORS.map(([f]) => f), ...DIFFERENT.map(([f]) => f)];
 const grid: string[][] = Array.from({ length: Math.max(FIXTURE.length, ALL.length) }, (_, r) => {
   const row = Array.from({ length: COL + 1 }, (_, c) => FIXTURE[r]?.[c] ?? "");
   row[COL] = ALL[r] ?? "";
@@ -96,8 +96,8 @@ test.each(FORMULAS.map((f, i) => [f, i] as const))("same result: %s", (_f, i) =>
 });
 
 const ERROR = /^(#[A-Z/0!?]+|Err:\d+)$/;
-test.each(BOTH_ERRORS.map((f, i) => [f, FORMULAS.length + i] as const))("both errors: %s", (_f, i) => {
-  expect(ours[i][COL]).toMatch(/^#/);
+test.each(BOTH_ERRORS.map(([f, code], i) => [f, code, FORMULAS.length + i] as const))("both errors: %s (ours %s)", (_f, code, i) => {
+  expect(ours[i][COL]).toBe(code);
   expect(theirCell(i)).toMatch(ERROR);
 });
 

@@ -1,6 +1,8 @@
 // The HTML of an open page handed to the host's Word export: built from the editor's HTML,
-// with diagrams as the pictures drawn on the page, highlights as coloured spans Word keeps,
-// page links as their text, asset sources as file addresses, and the page heading in front.
+// with diagrams as pictures (the drawing on the page when there is one, else drawn from the
+// block's record), highlights as coloured spans Word keeps, page links as their text, asset
+// sources as file addresses, and the page heading in front.
+import { diagramSvg, type Accent } from "./diagramSvg";
 import { pageHeaderHtml } from "./header";
 
 const DEFAULT_HIGHLIGHT = "#fef08a";
@@ -12,15 +14,22 @@ export interface WordPage {
 }
 
 /** `editorHtml`: the editor's serialisation of the document. `diagramSnapshots`: SVG markup of
- *  each diagram as drawn on the page, in document order (null where there is none). */
-export function wordHtml(editorHtml: string, page: WordPage, assetsDir: string, diagramSnapshots: readonly (string | null)[] = []): string {
+ *  each diagram as drawn on the page, in document order (null where there is none).
+ *  `accent`: the colours of shapes in the default colour. */
+export function wordHtml(
+  editorHtml: string,
+  page: WordPage,
+  assetsDir: string,
+  diagramSnapshots: readonly (string | null)[] = [],
+  accent?: Accent,
+): string {
   const tpl = document.createElement("template");
   tpl.innerHTML = editorHtml;
   const root = tpl.content;
 
   const diagrams = [...root.querySelectorAll("pre")].filter((pre) => pre.hasAttribute("data-diagram") || pre.querySelector(":scope > code.language-diagram"));
   diagrams.forEach((pre, i) => {
-    const svg = diagramSnapshots[i];
+    const svg = diagramSnapshots[i] ?? diagramSvg(pre.querySelector("code")?.textContent ?? pre.getAttribute("data-diagram") ?? "", accent);
     if (!svg) return;
     const holder = document.createElement("template");
     holder.innerHTML = svg;

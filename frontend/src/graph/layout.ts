@@ -72,6 +72,11 @@ export class LayoutMemory {
     }
   }
 
+  /** Takes positions read back from the host as the key's layout, without saving them again. */
+  adopt(key: string, positions: ReadonlyMap<string, Point>): void {
+    this.layouts.set(key, new Map(positions));
+  }
+
   /** Forgets a key's layout; for the global one the host's copy is cleared too. */
   forget(key: string): void {
     this.layouts.delete(key);

@@ -121,6 +121,38 @@ describe("tick", () => {
   });
 });
 
+describe("tickUntil", () => {
+  it("splits ticks over calls with exactly the positions of whole ticks", () => {
+    const { ids, links } = sampleGraph(1200);
+    const whole = createSimulation();
+    whole.setGraph(ids, links);
+    const split = createSimulation();
+    split.setGraph(ids, links);
+    // A clock past every deadline: each call gets through one slice of the repulsion only.
+    let calls = 0;
+    for (let t = 0; t < 40; t++) {
+      whole.tick();
+      for (;;) {
+        calls++;
+        if (split.tickUntil(0, () => 1)) break;
+      }
+    }
+    expect(calls).toBeGreaterThan(40 * 4);
+    expect(positions(split)).toEqual(positions(whole));
+    expect(split.alpha).toBe(whole.alpha);
+  });
+
+  it("drops a tick in progress when the graph is replaced", () => {
+    const { ids, links } = sampleGraph(600);
+    const sim = createSimulation();
+    sim.setGraph(ids, links);
+    expect(sim.tickUntil(0, () => 1)).toBe(false);
+    sim.setGraph(["a", "b"], [{ source: "a", target: "b" }]);
+    expect(sim.tickUntil(0, () => 1)).toBe(true);
+    expect(sim.nodes.every((node) => Number.isFinite(node.x) && Number.isFinite(node.y))).toBe(true);
+  });
+});
+
 describe("applyCharge", () => {
   it("stays within a few percent of the exact pairwise repulsion", () => {
     const { ids, links } = sampleGraph(2000);

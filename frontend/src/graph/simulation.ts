@@ -8,6 +8,8 @@ const DISTANCE_MIN2 = 1;
 const SCALE = 0.5;
 const PLACE_DISTANCE = 20;
 const GOLDEN_ANGLE = Math.PI * (3 - Math.sqrt(5));
+/** Nodes whose repulsion is applied between two looks at the clock. */
+const CHARGE_SLICE = 256;
 
 export interface SimNode {
   id: string;
@@ -65,6 +67,12 @@ export interface Simulation {
   reheat(level: number): void;
   readonly running: boolean;
   tick(): void;
+  /**
+   * Works on the current tick until it is complete or `now()` passes `deadline`; the next call
+   * continues where this one stopped. True when a tick was completed. Ticks split this way give
+   * exactly the positions of whole ticks.
+   */
+  tickUntil(deadline: number, now: () => number): boolean;
   /** Builds the quadtree over the current positions; its root cell is 0. */
   prepareCharge(): void;
   /** Changes node i's velocity by the charge of a quadtree cell with strength k. */
@@ -85,6 +93,9 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
   let comX = new Float64Array(0);
   let comY = new Float64Array(0);
   let placeSeed = 1;
+  /** The repulsion of a tick in progress: the next node and the tick's strength. */
+  let pending: { next: number; strength: number } | null = null;
+  let tickAlpha = 0;
 
   const lcg = (value: number) => (Math.imul(value, 1664525) + 1013904223) >>> 0;
 
@@ -98,6 +109,7 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
     seed: 1,
 
     setGraph(ids, links, positions) {
+      pending = null;
       const index = new Map<string, number>();
       ids.forEach((id, i) => index.set(id, i));
       sim.nodes = ids.map((id) => {
@@ -129,6 +141,7 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
     },
 
     replace() {
+      pending = null;
       for (const node of sim.nodes) {
         node.x = NaN;
         node.y = NaN;
@@ -147,60 +160,28 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
     },
 
     tick() {
-      sim.alpha += (sim.alphaTarget - sim.alpha) * ALPHA_DECAY;
-      const nodes = sim.nodes;
-      const n = nodes.length;
-      if (!n) return;
-      const alpha = sim.alpha;
-      const { center, repel, link: linkForce, distance } = sim.forces;
+      sim.tickUntil(Infinity, () => 0);
+    },
 
-      if (linkForce > 0) {
-        const rest = distance * SCALE;
-        for (const link of sim.links) {
-          const source = nodes[link.source];
-          const target = nodes[link.target];
-          let dx = target.x + target.vx - (source.x + source.vx) || jitter();
-          let dy = target.y + target.vy - (source.y + source.vy) || jitter();
-          const l = Math.sqrt(dx * dx + dy * dy);
-          const factor = ((l - rest) / l) * alpha * link.strength * linkForce;
-          dx *= factor;
-          dy *= factor;
-          target.vx -= dx * link.bias;
-          target.vy -= dy * link.bias;
-          source.vx += dx * (1 - link.bias);
-          source.vy += dy * (1 - link.bias);
+    tickUntil(deadline, now) {
+      if (pending === null && !beginTick()) return true;
+      if (pending !== null) {
+        const n = sim.nodes.length;
+        const strength = pending.strength;
+        let i = pending.next;
+        while (i < n) {
+          const end = Math.min(n, i + CHARGE_SLICE);
+          for (; i < end; i++) charge(i, 0, strength);
+          if (i < n && now() >= deadline) {
+            pending.next = i;
+            return false;
+          }
         }
-      }
-
-      const k = -repel * 30 * SCALE * SCALE;
-      if (k !== 0 && n >= 2) {
-        sim.prepareCharge();
-        const strength = k * alpha;
-        for (let i = 0; i < n; i++) charge(i, 0, strength);
+        pending = null;
         sim.commitCharge();
       }
-
-      const c = center * 0.08 * alpha;
-      if (c > 0) {
-        for (const node of nodes) {
-          node.vx -= node.x * c;
-          node.vy -= node.y * c;
-        }
-      }
-
-      for (const node of nodes) {
-        if (node.fx !== null && node.fy !== null) {
-          node.x = node.fx;
-          node.y = node.fy;
-          node.vx = 0;
-          node.vy = 0;
-        } else {
-          node.vx *= 1 - VELOCITY_DECAY;
-          node.vy *= 1 - VELOCITY_DECAY;
-          node.x += node.vx;
-          node.y += node.vy;
-        }
-      }
+      finishTick();
+      return true;
     },
 
     prepareCharge() {
@@ -240,6 +221,71 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
       return { minX, minY, maxX, maxY };
     },
   };
+
+
+  /**
+   * The first part of a tick: alpha, the link springs and the quadtree. Leaves the repulsion
+   * pending (node by node, resumable); false when there are no nodes.
+   */
+  function beginTick(): boolean {
+    sim.alpha += (sim.alphaTarget - sim.alpha) * ALPHA_DECAY;
+    const nodes = sim.nodes;
+    const n = nodes.length;
+    if (!n) return false;
+    tickAlpha = sim.alpha;
+    const alpha = tickAlpha;
+    const { repel, link: linkForce, distance } = sim.forces;
+
+    if (linkForce > 0) {
+      const rest = distance * SCALE;
+      for (const link of sim.links) {
+        const source = nodes[link.source];
+        const target = nodes[link.target];
+        let dx = target.x + target.vx - (source.x + source.vx) || jitter();
+        let dy = target.y + target.vy - (source.y + source.vy) || jitter();
+        const l = Math.sqrt(dx * dx + dy * dy);
+        const factor = ((l - rest) / l) * alpha * link.strength * linkForce;
+        dx *= factor;
+        dy *= factor;
+        target.vx -= dx * link.bias;
+        target.vy -= dy * link.bias;
+        source.vx += dx * (1 - link.bias);
+        source.vy += dy * (1 - link.bias);
+      }
+    }
+
+    const k = -repel * 30 * SCALE * SCALE;
+    if (k !== 0 && n >= 2) {
+      sim.prepareCharge();
+      pending = { next: 0, strength: k * alpha };
+    }
+    return true;
+  }
+
+  /** The last part of a tick: centring and integration. */
+  function finishTick(): void {
+    const c = sim.forces.center * 0.08 * tickAlpha;
+    const nodes = sim.nodes;
+    if (c > 0) {
+      for (const node of nodes) {
+        node.vx -= node.x * c;
+        node.vy -= node.y * c;
+      }
+    }
+    for (const node of nodes) {
+      if (node.fx !== null && node.fy !== null) {
+        node.x = node.fx;
+        node.y = node.fy;
+        node.vx = 0;
+        node.vy = 0;
+      } else {
+        node.vx *= 1 - VELOCITY_DECAY;
+        node.vy *= 1 - VELOCITY_DECAY;
+        node.x += node.vx;
+        node.y += node.vy;
+      }
+    }
+  }
 
   /** Node i against one quadtree cell; k is negative, so nodes push apart. */
   function charge(i: number, cell: number, k: number): void {

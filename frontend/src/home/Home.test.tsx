@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { NoteSummary } from "../api";
 import { Home } from "./Home";
+import { requestHomeSearch } from "./useHomeSearch";
 
 const rec = (id: string, extra: Partial<NoteSummary> = {}): NoteSummary => ({
   id,
@@ -106,6 +107,15 @@ describe("Home", () => {
     fireEvent.keyDown(document.body, { key: " " });
     fireEvent.keyDown(document.body, { key: "s", ctrlKey: true });
     expect((screen.getByLabelText("Search") as HTMLInputElement).value).toBe("q ");
+  });
+
+  it("takes a query another view asks for", async () => {
+    render(<Home {...props} />);
+    await settle();
+    act(() => requestHomeSearch("#lab"));
+    expect((screen.getByLabelText("Search") as HTMLInputElement).value).toBe("#lab");
+    await settle(200);
+    expect(calls.filter((c) => c.command === "search_notes").map((c) => c.args)).toEqual([{ text: "", tags: ["lab"], subjects: [] }]);
   });
 
   it("cycles the grouping with Ctrl+Shift+F and switches to notebooks with Ctrl+Shift+D", async () => {

@@ -7,6 +7,13 @@ import { errorText, listNotesShared, parseSearchQuery, searchNotes, type NoteSum
 
 export const SEARCH_DELAY_MS = 200;
 
+/** The window event by which another view (the graph) sets Home's query. */
+export const SET_HOME_SEARCH = "quillnest:set-home-search";
+
+export function requestHomeSearch(query: string): void {
+  window.dispatchEvent(new CustomEvent(SET_HOME_SEARCH, { detail: query }));
+}
+
 export interface HomeSearch {
   query: string;
   changeQuery: (next: string | ((current: string) => string)) => void;
@@ -30,6 +37,14 @@ export function useHomeSearch(refreshToken: number): HomeSearch {
     queryChangedAt.current = performance.now();
     setQuery(next);
   }, []);
+  useEffect(() => {
+    const onSet = (event: Event) => {
+      const text = (event as CustomEvent<unknown>).detail;
+      if (typeof text === "string") changeQuery(text);
+    };
+    window.addEventListener(SET_HOME_SEARCH, onSet);
+    return () => window.removeEventListener(SET_HOME_SEARCH, onSet);
+  }, [changeQuery]);
   const [all, setAll] = useState<readonly NoteSummary[]>([]);
   const [results, setResults] = useState<readonly NoteSummary[]>([]);
   const [searched, setSearched] = useState(false);

@@ -2,18 +2,12 @@
 // editor's switches.
 import { useEffect, useState } from "react";
 import {
-  getAutoSave, getAutostart, getDefaultFont, getDefaultLanguage, getDefaultWrap, getFavoriteFonts, getFavoriteLanguages, getLinksPanel,
+  getAutoSave, getAutostart, getDefaultFont, getDefaultLanguage, getDefaultWrap, getLinksPanel,
   getSlashMenu, getStartupWindow, getToolbar, setAutoSave, setAutostart, setDefaultFont, setDefaultLanguage, setDefaultWrap,
-  setFavoriteFonts, setFavoriteLanguages, setLinksPanel, setSlashMenu, setStartupWindow, setToolbar, type StartupWindow,
+  setLinksPanel, setSlashMenu, setStartupWindow, setToolbar, type StartupWindow,
 } from "../api";
-import { FONTS, fontFamily } from "../ui/fonts";
-import { LANGUAGES } from "../ui/languages";
-import { SearchableSelect } from "../ui/SearchableSelect";
-import { toggleFavorite } from "../ui/selectMenu";
+import { FontSelect, LanguageSelect } from "../ui/FontLanguageSelect";
 import { Segmented, SettingRow, Switch } from "./rows";
-
-const FONT_OPTIONS = FONTS.map((f) => ({ value: f.label, label: f.label }));
-const LANGUAGE_OPTIONS = LANGUAGES.map((l) => ({ value: l.code, label: l.label }));
 
 /** A switch row over a stored flag, keeping its own on-screen value. */
 function FlagRow({ title, description, read, write }: { title: string; description: string; read: () => boolean; write: (v: boolean) => void }) {
@@ -64,8 +58,6 @@ export function PreferencesTab({ openCount }: { openCount: number }) {
   const [startup, setStartup] = useState<StartupWindow>(getStartupWindow);
   const [font, setFont] = useState(getDefaultFont);
   const [language, setLanguage] = useState(getDefaultLanguage);
-  const [favoriteFonts, setFavFonts] = useState(getFavoriteFonts);
-  const [favoriteLanguages, setFavLanguages] = useState(getFavoriteLanguages);
   return (
     <div>
       <AutostartRow openCount={openCount} />
@@ -84,19 +76,9 @@ export function PreferencesTab({ openCount }: { openCount: number }) {
       </SettingRow>
       <FlagRow title="Auto-save" description="Save notes automatically while you type. When off, use the Save button." read={getAutoSave} write={setAutoSave} />
       <SettingRow title="Default font" description="Applied to new pages. Existing pages keep their own font.">
-        <SearchableSelect
+        <FontSelect
           label="Default font"
           value={font}
-          options={FONT_OPTIONS}
-          favorites={favoriteFonts}
-          onToggleFavorite={(value) => {
-            const next = toggleFavorite(favoriteFonts, value);
-            setFavFonts(next);
-            setFavoriteFonts(next);
-          }}
-          optionStyle={(option) => ({ fontFamily: fontFamily(option.value) })}
-          buttonStyle={{ fontFamily: fontFamily(font) }}
-          menuWidth={240}
           onChange={(value) => {
             setFont(value);
             setDefaultFont(value);
@@ -104,17 +86,9 @@ export function PreferencesTab({ openCount }: { openCount: number }) {
         />
       </SettingRow>
       <SettingRow title="Default language" description="Language & spellcheck for new pages. Star to favorite.">
-        <SearchableSelect
+        <LanguageSelect
           label="Default language"
           value={language}
-          options={LANGUAGE_OPTIONS}
-          favorites={favoriteLanguages}
-          onToggleFavorite={(value) => {
-            const next = toggleFavorite(favoriteLanguages, value);
-            setFavLanguages(next);
-            setFavoriteLanguages(next);
-          }}
-          menuWidth={224}
           onChange={(value) => {
             setLanguage(value);
             setDefaultLanguage(value);

@@ -3,7 +3,7 @@
 // loaded when it is first opened.
 import { lazy, Suspense, useEffect, useRef, useState } from "react";
 import { primaryModifier, withShortcut } from "../api";
-import { OPEN_SETTINGS } from "./openSettings";
+import { CLOSE_SETTINGS, OPEN_SETTINGS, markSettingsShown } from "./openSettings";
 
 const SettingsDialog = lazy(() => import("./SettingsDialog").then((m) => ({ default: m.SettingsDialog })));
 
@@ -30,13 +30,21 @@ export function useSettingsHost({ homeShown, onNotesChanged }: SettingsHostProps
         show();
       }
     };
+    const hide = () => setOpen(false);
     window.addEventListener(OPEN_SETTINGS, show);
+    window.addEventListener(CLOSE_SETTINGS, hide);
     window.addEventListener("keydown", onKey);
     return () => {
       window.removeEventListener(OPEN_SETTINGS, show);
+      window.removeEventListener(CLOSE_SETTINGS, hide);
       window.removeEventListener("keydown", onKey);
     };
   }, []);
+
+  useEffect(() => {
+    markSettingsShown(open);
+    return () => markSettingsShown(false);
+  }, [open]);
 
   const dialog = built ? (
     <Suspense fallback={null}>

@@ -7,8 +7,10 @@ import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
 import { SettingsButton, useSettingsHost } from "../settings/SettingsHost";
 import { HomeExportPanel, useHomeExport } from "../export/HomeExport";
+import { useGraphHost } from "../graph/GraphHost";
 import { DialogHost } from "./dialogs";
 import { EditorPanel, preloadEditor } from "./EditorPanel";
+import { prefetchNote } from "../editor/page/notePrefetch";
 import { leaveThen } from "./leaveGuard";
 import { ImportButton } from "./ImportButton";
 import { ImportProgressPanel } from "./ImportProgressPanel";
@@ -53,18 +55,19 @@ export function App() {
 
   useEffect(() => {
     installZoomHandlers();
-    // The page editor's code is fetched once the window is idle after start, so the first page
-    // opens without waiting for it; Home never waits for it either.
+    // The page editor's code is fetched once the window is idle shortly after start, so the
+    // first page opens without waiting for it; Home never waits for it either.
     const timer = setTimeout(() => {
-      if (typeof window.requestIdleCallback === "function") window.requestIdleCallback(preloadEditor, { timeout: 3000 });
+      if (typeof window.requestIdleCallback === "function") window.requestIdleCallback(preloadEditor, { timeout: 1000 });
       else preloadEditor();
-    }, 1500);
+    }, 300);
     installDropGuard();
     return () => clearTimeout(timer);
   }, []);
 
   const goHome = useCallback(() => setView({ kind: "home" }), []);
   const openPage = useCallback((noteId: string, folderId: string | null) => {
+    prefetchNote(noteId);
     setView((current) => ({ kind: "editor", noteId, folderId, nonce: current.kind === "editor" ? current.nonce : nonce.current }));
   }, []);
   const newPage = useCallback((folderId: string | null = null) => {
@@ -84,6 +87,7 @@ export function App() {
     },
     [goHome, newPage, openPage],
   );
+  const graph = useGraphHost({ homeShown: view.kind === "home", blocked: settings.open, onOpenNote: openPage, onOpenFolder: openFolder });
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -118,13 +122,14 @@ export function App() {
           notesRefreshToken={refreshToken}
           headerActions={
             <>
+              {graph.button}
               <ImportButton onImportPdf={imports.importPdf} onImportDoc={imports.importDoc} />
               <SettingsButton onClick={settings.show} />
             </>
           }
           selectionMenuItems={homeExport.menuItems}
           cardMenuItems={cardDownload}
-          keysSuspended={settings.open}
+          keysSuspended={settings.open || graph.open}
         />
       ) : (
         <EditorPanel
@@ -140,6 +145,7 @@ export function App() {
         />
       )}
       {settings.dialog}
+      {graph.view}
       {overlay && <ShortcutOverlay onClose={() => setOverlay(false)} />}
       {notebookDialog && (
         <NotebookDialog

@@ -1,6 +1,6 @@
 // Criteria of SUMIF, COUNTIF and AVERAGEIF: ">5", "<>done", "apple", "=".
 import { readNumber } from "./numbers";
-import { displayText, isError, type Value } from "./values";
+import { compareNumbers, displayText, isError, type Value } from "./values";
 
 const OPS = ["<=", ">=", "<>", "=", "<", ">"];
 
@@ -43,7 +43,7 @@ export function criterion(text: string): (v: Value) => boolean {
       if (isError(v)) return false;
       const x = numberOf(v);
       if (x === null) return operator === "<>";
-      return comparisonHolds(operator, x < n ? -1 : x > n ? 1 : 0);
+      return comparisonHolds(operator, compareNumbers(x, n));
     };
   }
   const want = rest.toLowerCase();

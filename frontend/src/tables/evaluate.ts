@@ -25,6 +25,10 @@ export class GridEvaluator implements CellSource {
 
   private readonly memos = new Map<string, unknown>();
 
+  known<T>(key: string): T | undefined {
+    return this.memos.get(key) as T | undefined;
+  }
+
   memo<T>(key: string, compute: () => T): T {
     if (this.memos.has(key)) return this.memos.get(key) as T;
     const v = compute();

@@ -57,7 +57,22 @@ describe("comparisons follow numbers < texts < booleans", () => {
     ['=D3=""', "TRUE"],
     ["=1+1=2", "TRUE"],
     ['="a"&"b"="AB"', "TRUE"],
+    ["=0.1+0.2=0.3", "TRUE"],
+    ["=1-0.9=0.1", "TRUE"],
+    ["=0.1+0.2>0.3", "FALSE"],
+    ["=0.3<=0.1+0.2", "TRUE"],
+    ["=1+1E-14=1", "FALSE"],
+    ["=1E-300=0", "FALSE"],
   ])("%s → %s", (f, want) => expect(show(f)).toBe(want));
+
+  test.each([
+    ['=COUNTIF(A1:A3,"0.3")', "1"],
+    ['=SUMIF(A1:A3,"<=0.3",B1:B3)', "1"],
+    ["=VLOOKUP(0.3,A1:B3,2,FALSE)", "1"],
+    ["=VLOOKUP(0.1*3,A1:B3,2,FALSE)", "1"],
+    ["=MATCH(0.7,A1:A3,0)", "3"],
+  ])("numbers equal up to binary noise meet in criteria and lookups: %s → %s", (f, want) =>
+    expect(show(f, [["=0.1+0.2", "1"], ["0.6", "2"], ["=0.1*7", "4"]])).toBe(want));
 });
 
 describe("syntax faults", () => {

@@ -5,6 +5,8 @@ export interface CellSource {
   value(row: number, col: number): Value;
   /** A result kept for the evaluation of one grid under a key. */
   memo<T>(key: string, compute: () => T): T;
+  /** The result kept under a key, if it was computed. */
+  known<T>(key: string): T | undefined;
 }
 
 export class Range {
@@ -42,6 +44,11 @@ export class Range {
   /** A result derived from this range's cells, kept for the evaluation of the grid. */
   derived<T>(kind: string, compute: () => T): T {
     return this.src.memo(`${kind}${this.r0},${this.c0},${this.rows},${this.cols}`, compute);
+  }
+
+  /** A derived result of this range shortened by its last row, if it was computed. */
+  derivedAbove<T>(kind: string): T | undefined {
+    return this.rows > 1 ? this.src.known(`${kind}${this.r0},${this.c0},${this.rows - 1},${this.cols}`) : undefined;
   }
 
   /** The one value of a single-cell range; "#VALUE!" is raised for any other size. */

@@ -46,7 +46,7 @@ function rank(v: number | string | boolean): number {
   return typeof v === "number" ? 0 : typeof v === "string" ? 1 : 2;
 }
 
-/** Numbers < texts < booleans; numbers by value, booleans false < true, texts ignoring case. */
+/** Numbers < texts < booleans; numbers by value (see compareNumbers), booleans false < true, texts ignoring case. */
 export function compareValues(a: number | string | boolean, b: number | string | boolean): number {
   const ra = rank(a);
   const rb = rank(b);
@@ -56,7 +56,16 @@ export function compareValues(a: number | string | boolean, b: number | string |
     const y = (b as string).toLowerCase();
     return x < y ? -1 : x > y ? 1 : 0;
   }
-  const x = Number(a);
-  const y = Number(b);
-  return x < y ? -1 : x > y ? 1 : 0;
+  return compareNumbers(Number(a), Number(b));
+}
+
+const NOISE = 2 ** -48;
+
+/** Numbers by value, those that differ only in the last bits of binary noise being equal:
+ *  0.1 + 0.2 is 0.3 and 1 - 0.9 is 0.1, as in a spreadsheet. */
+export function compareNumbers(x: number, y: number): number {
+  if (x === y) return 0;
+  const d = Math.abs(x - y);
+  if (x !== 0 && y !== 0 && d < Math.abs(x) * NOISE && d < Math.abs(y) * NOISE) return 0;
+  return x < y ? -1 : 1;
 }

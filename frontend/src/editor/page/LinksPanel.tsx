@@ -1,10 +1,12 @@
 // Beside the page: the pages it links to ("On this page"), the pages that link to it ("Linked
 // from"), and the place of the page's local link graph. Its width is dragged from the left edge.
-import { useEffect, useMemo, useState } from "react";
+import { lazy, Suspense, useEffect, useMemo, useState } from "react";
 import { findBacklinks, getLinksPanelWidth, listNotesShared, setLinksPanelWidth, type NoteSummary } from "../../api";
 import { outgoingLinkIds } from "./links";
 import { clampLinksWidth } from "./notebookOrder";
 import { useResizable } from "./useResizable";
+
+const LocalGraphPanel = lazy(() => import("../../graph/LocalGraphPanel").then((m) => ({ default: m.LocalGraphPanel })));
 
 const REFETCH_MS = 400;
 const LINKS_DEFAULT = 192;
@@ -103,9 +105,14 @@ export function LinksPanel(props: { pageId: string | null; body: string; onOpen:
         onOpen={props.onOpen}
         testId="links-in"
       />
-      {/* The page's local link graph is drawn here by the graph view's module. */}
       <div data-slot="local-graph" className="text-xs text-slate-400">
-        {!props.pageId && "Save the page to see its graph."}
+        {props.pageId ? (
+          <Suspense fallback={null}>
+            <LocalGraphPanel pageId={props.pageId} onOpen={props.onOpen} />
+          </Suspense>
+        ) : (
+          "Save the page to see its graph."
+        )}
       </div>
     </aside>
   );

@@ -1,7 +1,7 @@
 // The page editor: one page open, loaded from the host, edited on the surface and saved by the
 // saving rules; every way out goes through the leaving rules, so unsaved text is never dropped
 // without the user choosing to.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import "./page.css";
 import {
   LINKS_PANEL_CHANGED,
@@ -19,6 +19,7 @@ import {
 } from "../../api";
 import { metaLine } from "../../export/header";
 import { askConfirm } from "../../shell/dialogs";
+import { closeSettings, openSettings, settingsShown } from "../../settings/openSettings";
 import { fontFamily } from "../../ui/fonts";
 import { Surface, type SurfaceHandle } from "../Surface";
 import { FontMenu, LanguageMenu } from "./PageMenus";
@@ -30,7 +31,7 @@ import { exportOpenPage } from "./exportPage";
 import { LinksPanel } from "./LinksPanel";
 import { NotebookPanel } from "./NotebookPanel";
 import { CompactTitle, LargeHeader } from "./PageHeader";
-import { QuickSwitcher, prefetchSwitcherList } from "./QuickSwitcher";
+import { SwitcherHost, SwitcherToggle, prefetchSwitcherList } from "./QuickSwitcher";
 import { leaveDecision } from "./state";
 import { TopBar } from "./TopBar";
 import { UnsavedDialog } from "./UnsavedDialog";
@@ -62,7 +63,7 @@ export default function PageEditor(props: PageEditorProps) {
   const [leaving, setLeaving] = useState<{ go: () => void } | null>(null);
   const [leaveSaved, setLeaveSaved] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
-  const [switcher, setSwitcher] = useState(false);
+  const switcher = useMemo(() => new SwitcherToggle(), []);
   const [savedBadge, setSavedBadge] = useState(false);
   const [busy, setBusy] = useState(0);
   const [linksOpen, setLinksOpen] = useState(getLinksPanel);
@@ -72,9 +73,10 @@ export default function PageEditor(props: PageEditorProps) {
   const autoSave = getAutoSave();
 
   useEffect(() => {
-    const idle = setTimeout(prefetchSwitcherList, 300);
+    if (!loaded) return;
+    const idle = setTimeout(() => prefetchSwitcherList(saver.current.id, folderId), 300);
     return () => clearTimeout(idle);
-  }, []);
+  }, [loaded, saver, folderId]);
   useEffect(() => {
     if (!folderId) return;
     getNote(folderId)
@@ -187,14 +189,15 @@ export default function PageEditor(props: PageEditorProps) {
   );
 
   // --- keys -----------------------------------------------------------------------------
-  const keyState = useRef({ leaving, exportOpen, switcher });
-  keyState.current = { leaving, exportOpen, switcher };
+  const keyState = useRef({ leaving, exportOpen });
+  keyState.current = { leaving, exportOpen };
   const actions = useRef({ explicitSave, saveAndLeave, leaveThen, runExport, props });
   actions.current = { explicitSave, saveAndLeave, leaveThen, runExport, props };
   useEffect(() => {
     const escape = () => {
       const s = keyState.current;
-      if (s.exportOpen) setExportOpen(false);
+      if (settingsShown()) closeSettings();
+      else if (s.exportOpen) setExportOpen(false);
       else if (s.leaving) setLeaving(null);
       else actions.current.leaveThen(actions.current.props.onBack);
     };
@@ -202,9 +205,11 @@ export default function PageEditor(props: PageEditorProps) {
       const s = keyState.current;
       const primary = primaryModifier(event);
       const key = event.key.toLowerCase();
-      const dialog = s.leaving !== null || s.exportOpen || s.switcher;
+      const dialog = s.leaving !== null || s.exportOpen || switcher.isOpen() || settingsShown();
       if (event.key === "Escape" || (primary && key === "w")) {
-        if (s.switcher) return;
+        if (switcher.isOpen()) return;
+        // The Settings dialog closes itself on Escape.
+        if (event.key === "Escape" && settingsShown()) return;
         event.preventDefault();
         escape();
       } else if (primary && key === "s" && !event.shiftKey) {
@@ -217,10 +222,10 @@ export default function PageEditor(props: PageEditorProps) {
         actions.current.leaveThen(actions.current.props.onNewPage);
       } else if (primary && key === "o" && !event.shiftKey && !event.altKey) {
         event.preventDefault();
-        if (!dialog) setSwitcher(true);
+        if (!dialog) switcher.set(true);
       } else if (primary && key === "p") {
         event.preventDefault();
-        if (s.leaving) return;
+        if (s.leaving || settingsShown()) return;
         if (event.shiftKey) actions.current.runExport("pdf");
         else saver.updateView({ preview: !saver.current.preview });
       }
@@ -234,7 +239,7 @@ export default function PageEditor(props: PageEditorProps) {
       window.removeEventListener("keydown", onKey);
       window.removeEventListener("mouseup", onMouse);
     };
-  }, [saver]);
+  }, [saver, switcher]);
 
   useEffect(() => {
     saver.readCursorFrom(() => surface.current?.getCursor() ?? null);
@@ -295,7 +300,7 @@ export default function PageEditor(props: PageEditorProps) {
           ) : null
         }
         onBack={() => leaveThen(props.onBack)}
-        onSwitcher={() => setSwitcher(true)}
+        onSwitcher={() => switcher.set(true)}
         onSave={() => void explicitSave()}
         onWrap={() => saver.updateView({ wrap: !page.wrap })}
         onPreview={() => saver.updateView({ preview: !page.preview })}
@@ -305,6 +310,7 @@ export default function PageEditor(props: PageEditorProps) {
         }}
         onExport={() => setExportOpen(true)}
         onDelete={() => void deletePage()}
+        onSettings={openSettings}
       />
       {session.message && (
         <div role="alert" data-testid="message-strip" className="print-hidden border-b border-red-200 bg-red-50 px-4 py-2 text-sm text-red-700 dark:border-red-900 dark:bg-red-950/60 dark:text-red-300">
@@ -393,19 +399,17 @@ export default function PageEditor(props: PageEditorProps) {
           <span className="rounded-full bg-emerald-600 px-4 py-2 text-sm font-medium text-white shadow-lg">Changes saved</span>
         </div>
       )}
-      {switcher && (
-        <QuickSwitcher
-          currentId={page.id}
-          folderId={folderId}
-          onClose={() => setSwitcher(false)}
-          onOpen={(item) => {
-            setSwitcher(false);
-            if (item.id === page.id) return;
-            if (isNotebook(item)) leaveThen(() => props.onOpenFolder(item.id));
-            else leaveThen(() => props.onOpenNote(item.id, item.folder || null));
-          }}
-        />
-      )}
+      <SwitcherHost
+        toggle={switcher}
+        currentId={page.id}
+        folderId={folderId}
+        onOpen={(item) => {
+          switcher.set(false);
+          if (item.id === page.id) return;
+          if (isNotebook(item)) leaveThen(() => props.onOpenFolder(item.id));
+          else leaveThen(() => props.onOpenNote(item.id, item.folder || null));
+        }}
+      />
       {exportOpen && <ExportDialog onExport={runExport} onCancel={() => setExportOpen(false)} />}
       {leaving && (
         <UnsavedDialog

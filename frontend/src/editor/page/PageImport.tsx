@@ -1,16 +1,15 @@
 // Importing a file into the open page: a chooser in the page tools; a PDF asks how it comes in
 // ("Import into page"); the result is added at the end of the page with a notice.
-import { useRef, useState, type ReactNode, type RefObject } from "react";
+import { useState, type ReactNode, type RefObject } from "react";
 import type { Editor } from "@tiptap/core";
 import { Fragment, type Node as PMNode } from "@tiptap/pm/model";
 import { bytesToArray, ocrImage, saveAsset } from "../../api";
 import { docAppendedNotice, importFailedNotice, nothingReadNotice, pdfAppendedNotice } from "../../shell/importMessages";
-import { PdfChoiceDialog, UploadIcon } from "../../shell/ImportButton";
+import { UploadIcon, useImportChooser } from "../../shell/ImportChooser";
 import { showNotice } from "../../shell/notice";
 import type { SurfaceHandle } from "../Surface";
 import { readBody } from "../surface/body";
 
-const ACCEPT = ".pdf,.docx,.doc,.pptx,.ppt,.md,.markdown,.txt,.csv,.tsv,.xlsx,.xlsm,.xls";
 const saverFor = (subdir: string) => async (bytes: Uint8Array, ext: string) => saveAsset(bytesToArray(bytes), ext, undefined, subdir);
 
 /** Adds body text at the end of the page, read as page Markdown. */
@@ -53,8 +52,6 @@ export async function importIntoPage(editor: Editor, file: File, mode: "editable
 /** The Import button with its chooser; `children` and `className` give the button its look
  *  (the upload icon by default). */
 export function PageImport({ surface, disabled, className, children }: { surface: RefObject<SurfaceHandle | null>; disabled: boolean; className?: string; children?: ReactNode }) {
-  const input = useRef<HTMLInputElement>(null);
-  const [pdf, setPdf] = useState<File | null>(null);
   const [progress, setProgress] = useState<{ page: number; total: number } | null>(null);
 
   const run = (file: File, mode: "editable" | "images" | "document") => {
@@ -67,6 +64,18 @@ export function PageImport({ surface, disabled, className, children }: { surface
     });
   };
 
+  const chooser = useImportChooser({
+    testId: "page-import-input",
+    onImportDoc: (file) => run(file, "document"),
+    onImportPdf: run,
+    pdf: {
+      title: "Import into page",
+      editableText: "Added at the end of this page as editable text — headings, lists and bold/italic rebuilt, images kept as they look. Scans are read with OCR.",
+      imagesText: "Each page as a screenshot added at the end of this page — identical look, not editable.",
+      footer: "Esc to cancel",
+    },
+  });
+
   return (
     <>
       <button
@@ -75,39 +84,12 @@ export function PageImport({ surface, disabled, className, children }: { surface
         data-testid="page-import-button"
         title="Import a file into this page — PDF, Word, PowerPoint, Markdown, CSV or text"
         aria-label="Import"
-        onClick={() => input.current?.click()}
+        onClick={chooser.open}
         className={className ?? "rounded-lg p-2 text-slate-500 hover:bg-slate-200/70 disabled:opacity-40 dark:text-slate-400 dark:hover:bg-slate-800"}
       >
         {children ?? <UploadIcon />}
       </button>
-      <input
-        ref={input}
-        type="file"
-        accept={ACCEPT}
-        className="hidden"
-        data-testid="page-import-input"
-        onChange={(event) => {
-          const file = event.target.files?.[0];
-          event.target.value = "";
-          if (!file) return;
-          if (/\.pdf$/i.test(file.name)) setPdf(file);
-          else run(file, "document");
-        }}
-      />
-      {pdf && (
-        <PdfChoiceDialog
-          title="Import into page"
-          fileName={pdf.name}
-          editableText="Added at the end of this page as editable text — headings, lists and bold/italic rebuilt, images kept as they look. Scans are read with OCR."
-          imagesText="Each page as a screenshot added at the end of this page — identical look, not editable."
-          footer="Esc to cancel"
-          onClose={() => setPdf(null)}
-          onChoose={(mode) => {
-            setPdf(null);
-            run(pdf, mode);
-          }}
-        />
-      )}
+      {chooser.elements}
       {progress && (
         <div className="print-hidden fixed bottom-28 left-1/2 z-40 w-56 -translate-x-1/2 rounded-xl bg-slate-900/95 px-4 py-2.5 text-sm text-white shadow-lg dark:bg-slate-100 dark:text-slate-900" data-testid="page-import-progress">
           <div className="flex justify-between">

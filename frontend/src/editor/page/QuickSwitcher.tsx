@@ -1,8 +1,8 @@
 // The quick switcher: every page and notebook by name, ranked, under section headings; arrow
 // keys move, Enter opens, Escape or a click outside closes.
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { formatDateTime, listNotesShared, recentPages, type NoteSummary } from "../../api";
-import { switcherRows, type SwitcherRow } from "./switcher";
+import { cachedSwitcherRows, type SwitcherRow } from "./switcher";
 
 function Marked({ text, marks }: { text: string; marks: number[] }) {
   if (marks.length === 0) return <>{text}</>;
@@ -27,14 +27,45 @@ const FIRST_ROWS = 30;
 // The last list read, shown at once while a fresh one is asked for.
 let known: readonly NoteSummary[] | null = null;
 
-/** Reads the list ahead of the first Ctrl+O (when a page opens). */
-export function prefetchSwitcherList(): void {
+/** Reads the list ahead of the first Ctrl+O (once a page is open) and, when the window is
+ *  idle, ranks it for the empty query. */
+export function prefetchSwitcherList(currentId: string | null, folderId: string | null): void {
   listNotesShared()
-    .then((list) => (known = list))
+    .then((list) => {
+      known = list;
+      const rank = () => cachedSwitcherRows(list, "", { currentId, folderId, recent: recentPages() });
+      if (typeof window.requestIdleCallback === "function") window.requestIdleCallback(rank, { timeout: 2000 });
+      else setTimeout(rank, 0);
+    })
     .catch(() => {});
 }
 
-export function QuickSwitcher(props: { currentId: string | null; folderId: string | null; onOpen: (item: NoteSummary) => void; onClose: () => void }) {
+/** Whether the switcher is shown, kept outside the page's React state so that opening it
+ *  redraws the switcher alone and not the page around it. */
+export class SwitcherToggle {
+  private open = false;
+  private readonly listeners = new Set<() => void>();
+  readonly isOpen = (): boolean => this.open;
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+  set(open: boolean): void {
+    if (open === this.open) return;
+    this.open = open;
+    this.listeners.forEach((l) => l());
+  }
+}
+
+type SwitcherProps = { currentId: string | null; folderId: string | null; onOpen: (item: NoteSummary) => void; onClose: () => void };
+
+/** The switcher while its toggle is on. */
+export function SwitcherHost({ toggle, ...props }: Omit<SwitcherProps, "onClose"> & { toggle: SwitcherToggle }) {
+  const open = useSyncExternalStore(toggle.subscribe, toggle.isOpen);
+  return open ? <QuickSwitcher {...props} onClose={() => toggle.set(false)} /> : null;
+}
+
+export function QuickSwitcher(props: SwitcherProps) {
   const [all, setAll] = useState<readonly NoteSummary[] | null>(known);
   const [query, setQuery] = useState("");
   const [active, setActive] = useState(0);
@@ -53,7 +84,7 @@ export function QuickSwitcher(props: { currentId: string | null; folderId: strin
       })
       .catch(() => setAll((shown) => shown ?? []));
   }, []);
-  const rows = useMemo(() => (all ? switcherRows(all, query, { currentId: props.currentId, folderId: props.folderId, recent: recentPages() }) : []), [all, query, props.currentId, props.folderId]);
+  const rows = useMemo(() => (all ? cachedSwitcherRows(all, query, { currentId: props.currentId, folderId: props.folderId, recent: recentPages() }) : []), [all, query, props.currentId, props.folderId]);
   useEffect(() => setActive(0), [query]);
   useEffect(() => {
     list.current?.querySelector(`[data-index="${active}"]`)?.scrollIntoView({ block: "nearest" });

@@ -1,6 +1,6 @@
 // The page's top bar: back, the title button that opens the quick switcher, the details chips,
-// the save state (auto-save dot or Save button), wrap, preview, the links switch, export and
-// delete.
+// the save state (auto-save dot or Save button), wrap, preview, the links switch, delete and
+// Settings.
 import type { ReactNode } from "react";
 import { formatDateTime, withShortcut } from "../../api";
 import { saveStatusText, type SaveStatus } from "./state";
@@ -26,6 +26,7 @@ export interface TopBarProps {
   onLinks(): void;
   onExport(): void;
   onDelete(): void;
+  onSettings(): void;
 }
 
 const iconButton = "rounded-lg px-2.5 py-1.5 text-sm font-medium text-slate-600 hover:bg-slate-200/70 dark:text-slate-300 dark:hover:bg-slate-800";
@@ -93,6 +94,12 @@ export function TopBar(p: TopBarProps) {
       <button type="button" onClick={p.onDelete} title="Delete this page" aria-label="Delete this page" className={`${iconButton} hover:text-red-600`}>
         <svg viewBox="0 0 20 20" className="h-4 w-4" fill="none" stroke="currentColor" strokeWidth="1.8" strokeLinecap="round" strokeLinejoin="round">
           <path d="M4 6h12M8 6V4h4v2M6 6l1 10h6l1-10" />
+        </svg>
+      </button>
+      <button type="button" data-testid="editor-settings-button" onClick={p.onSettings} title="Settings" aria-label="Settings" className={iconButton}>
+        <svg viewBox="0 0 20 20" className="h-4 w-4" fill="none" stroke="currentColor" strokeWidth="1.6" aria-hidden>
+          <path d="M8.6 2.5h2.8l.4 2.1 1.5.9 2-.8 1.4 2.4-1.6 1.4v1.7l1.6 1.4-1.4 2.4-2-.8-1.5.9-.4 2.1H8.6l-.4-2.1-1.5-.9-2 .8-1.4-2.4 1.6-1.4V8.5L3.3 7.1l1.4-2.4 2 .8 1.5-.9.4-2.1z" strokeLinejoin="round" />
+          <circle cx="10" cy="10" r="2.3" />
         </svg>
       </button>
     </header>

@@ -6,6 +6,8 @@ import { wordHtml } from "../../export/word";
 import type { PageExportFormat } from "./ExportDialog";
 import type { PageSaver } from "./saver";
 import type { SurfaceHandle } from "../Surface";
+import type { Accent } from "../../export/diagramSvg";
+import { pageSnapshot } from "../../diagram/draw/snapshot";
 
 export interface ExportContext {
   saver: PageSaver;
@@ -32,7 +34,7 @@ export async function exportOpenPage(format: PageExportFormat, ctx: ExportContex
       ctx.notice(`Markdown saved to ${path}`);
     } else {
       const assetsDir = await getAssetsDir().catch(() => "");
-      const html = wordHtml(ctx.surface?.editor?.getHTML() ?? "", page, assetsDir, diagramSnapshots());
+      const html = wordHtml(ctx.surface?.editor?.getHTML() ?? "", page, assetsDir, diagramSnapshots(), accentColours());
       const path = await exportDoc(exportTitle(page.title), html);
       ctx.notice(`Word document saved to ${path}`);
     }
@@ -43,5 +45,18 @@ export async function exportOpenPage(format: PageExportFormat, ctx: ExportContex
 
 /** The SVG of each diagram as drawn on the page, in document order. */
 function diagramSnapshots(): (string | null)[] {
-  return [...document.querySelectorAll(".quillnest-prose [data-diagram-view]")].map((el) => el.querySelector("svg")?.outerHTML ?? null);
+  return [...document.querySelectorAll(".quillnest-prose [data-diagram-view]")].map(pageSnapshot);
+}
+
+/** The accent's lightest tint and the accent itself, as hex colours Word reads. */
+function accentColours(): Accent | undefined {
+  const style = getComputedStyle(document.documentElement);
+  const hex = (name: string) => {
+    const parts = style.getPropertyValue(name).trim().split(/\s+/).map(Number);
+    if (parts.length !== 3 || parts.some((n) => !Number.isInteger(n) || n < 0 || n > 255)) return null;
+    return "#" + parts.map((n) => n.toString(16).padStart(2, "0")).join("");
+  };
+  const fill = hex("--accent-50");
+  const stroke = hex("--accent-600");
+  return fill && stroke ? { fill, stroke } : undefined;
 }

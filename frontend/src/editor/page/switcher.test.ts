@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { NoteSummary } from "../../api";
 import { outgoingLinkIds } from "./links";
-import { MAX_ROWS, matchText, switcherRows } from "./switcher";
+import { MAX_ROWS, cachedSwitcherRows, matchText, switcherRows } from "./switcher";
 
 const note = (id: string, title: string, updatedAt: string, extra: Partial<NoteSummary> = {}): NoteSummary => ({ id, title, tags: [], updatedAt, ...extra });
 
@@ -53,6 +53,15 @@ describe("switcherRows", () => {
     expect(rows).toHaveLength(1);
     expect(rows[0]).toMatchObject({ kind: "notebookPage", notebookTitle: "Recipes", notebookMarks: [0, 1, 2, 6], marks: [1, 2, 3] });
     expect(switcherRows(all, "travel hot", { currentId: null, folderId: null, recent: [] }).map((r) => r.item.id)).toEqual(["t2"]);
+  });
+
+  it("orders by update time newest first within a rank, and keeps the last answer only while list and context stay", () => {
+    const list = [note("a", "A", "2026-01-01T00:00:09Z"), note("b", "B", "2026-01-01T00:00:10Z"), note("c", "C", "2025-12-31T23:59:59Z")];
+    const first = cachedSwitcherRows(list, "", { currentId: null, folderId: null, recent: [] });
+    expect(first.map((r) => r.item.id)).toEqual(["b", "a", "c"]);
+    expect(cachedSwitcherRows(list, "", { currentId: null, folderId: null, recent: [] })).toBe(first);
+    expect(cachedSwitcherRows(list, "", { currentId: null, folderId: null, recent: ["c"] }).map((r) => r.item.id)).toEqual(["c", "b", "a"]);
+    expect(cachedSwitcherRows([...list], "a", { currentId: null, folderId: null, recent: [] }).map((r) => r.item.id)).toEqual(["a"]);
   });
 
   it("keeps at most the first rows", () => {

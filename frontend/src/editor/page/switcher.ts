@@ -42,7 +42,7 @@ export function matchText(query: string, text: string): number[] | null {
   return marks;
 }
 
-interface Context {
+export interface SwitcherContext {
   currentId: string | null;
   folderId: string | null;
   recent: readonly string[];
@@ -50,7 +50,7 @@ interface Context {
 
 const RANK_SECTION: SwitcherSection[] = ["Recently opened", "Recently opened", "In this notebook", "Pages", "Notebooks", "Notebook pages"];
 
-export function switcherRows(all: readonly NoteSummary[], query: string, ctx: Context): SwitcherRow[] {
+export function switcherRows(all: readonly NoteSummary[], query: string, ctx: SwitcherContext): SwitcherRow[] {
   const notebooks = new Map<string, NoteSummary>();
   for (const n of all) if (isNotebook(n)) notebooks.set(n.id, n);
   const recentIndex = new Map(ctx.recent.map((id, i) => [id, i] as const));
@@ -85,6 +85,21 @@ export function switcherRows(all: readonly NoteSummary[], query: string, ctx: Co
       updated: item.updatedAt ?? "",
     });
   }
-  ranked.sort((a, b) => a.rank - b.rank || (a.rank === 1 ? a.order - b.order : b.updated.localeCompare(a.updated)));
+  // times are RFC 3339 in UTC, so plain text order is time order (and much cheaper than a
+  // locale-aware comparison over ten thousand rows)
+  const newer = (a: string, b: string) => (a > b ? -1 : a < b ? 1 : 0);
+  ranked.sort((a, b) => a.rank - b.rank || (a.rank === 1 ? a.order - b.order : newer(a.updated, b.updated)));
   return ranked.slice(0, MAX_ROWS).map((r) => r.row);
+}
+
+let last: { all: readonly NoteSummary[]; key: string; rows: SwitcherRow[] } | null = null;
+
+/** `switcherRows`, keeping the last answer: the switcher opens again and again on the same list
+ *  and page, and the answer can be worked out while the window is idle. */
+export function cachedSwitcherRows(all: readonly NoteSummary[], query: string, ctx: SwitcherContext): SwitcherRow[] {
+  const key = JSON.stringify([query, ctx.currentId, ctx.folderId, ctx.recent]);
+  if (last && last.all === all && last.key === key) return last.rows;
+  const rows = switcherRows(all, query, ctx);
+  last = { all, key, rows };
+  return rows;
 }

@@ -8,7 +8,6 @@ import {
   getDefaultFont,
   getDefaultLanguage,
   getDefaultWrap,
-  getNote,
   getSubjects,
   pushRecentPage,
   saveNote,
@@ -18,6 +17,7 @@ import {
   type Note,
   type NoteInput,
 } from "../../api";
+import { takeNote } from "./notePrefetch";
 import { PageSaver } from "./saver";
 import { newPageState, pageStateFromNote, type PageState } from "./state";
 
@@ -82,7 +82,7 @@ export function usePageSession(noteId: string | null, folderId: string | null): 
     if (noteId === null) {
       saver.markLoaded(newPageState(folderId, pageDefaults()));
     } else {
-      getNote(noteId)
+      takeNote(noteId)
         .then((note) => {
           if (!live) return;
           const state = pageStateFromNote(note, folderId, pageDefaults());

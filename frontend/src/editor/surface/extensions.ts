@@ -15,6 +15,7 @@ import { VariableRename } from "./variables";
 import { viewedNodes } from "./nodeViews";
 import { defaultContext, type ContextRef } from "./context";
 import { tableExtensions, tableNodeViews } from "../../tables/surface";
+import { diagramExtensions, diagramNodeViews } from "../../diagram/surface";
 
 export { PLACEHOLDER } from "./placeholder";
 
@@ -38,10 +39,12 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
         Table.configure({ resizable: true, cellMinWidth: 60 }),
         ...viewedNodes(hooks.ctx),
         ...tableNodeViews(),
+        ...diagramNodeViews(hooks.ctx),
       ],
     }),
     WritingRules,
     ...tableExtensions(),
+    ...diagramExtensions(),
     createShortcuts({ openFind: (r) => hooks.openFind(r), editLink: () => hooks.editLink() }),
     createLinkOpening(hooks.ctx),
     EmptyPlaceholder,

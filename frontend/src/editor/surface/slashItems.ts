@@ -1,5 +1,6 @@
 // The slash menu's items, their filtering and what they do.
 import type { Editor } from "@tiptap/core";
+import { newDiagramContent } from "../../diagram/surface";
 
 export interface SlashItem {
   id: string;
@@ -19,6 +20,8 @@ export const SLASH_ITEMS: SlashItem[] = [
   { id: "code", title: "Code block", hint: "Fenced code", keywords: "codeblock code fence pre" },
   { id: "table", title: "Table", hint: "3 × 3 with header row", keywords: "table grid" },
   { id: "spreadsheet", title: "Spreadsheet", hint: "6 × 4 grid — supports =SUM(…)", keywords: "spreadsheet sheet excel grid data csv formula" },
+  { id: "diagram", title: "Diagram", hint: "Flowchart canvas — shapes + connectors", keywords: "diagram flowchart drawio draw.io chart shapes canvas" },
+  { id: "erd", title: "ER diagram", hint: "Entities, fields, crow's-foot relations", keywords: "erd entity relationship database schema table diagram" },
   { id: "pagelink", title: "Link to page", hint: "A page, notebook or notebook page", keywords: "link page notebook reference mention wiki internal" },
   { id: "divider", title: "Divider", hint: "Horizontal rule", keywords: "hr horizontal rule divider separator" },
   { id: "variable", title: "Variable", hint: "Dynamic [variable] token", keywords: "variable placeholder token field dynamic" },
@@ -65,6 +68,10 @@ export function runSlashItem(editor: Editor, id: string, range: { from: number; 
       return;
     case "spreadsheet":
       chain.insertTable({ rows: 6, cols: 4, withHeaderRow: true }).run();
+      return;
+    case "diagram":
+    case "erd":
+      chain.insertContent(newDiagramContent(id === "erd")).run();
       return;
     case "pagelink":
       chain.insertContent("[[").run();

@@ -5,8 +5,8 @@ import type { Node as PMNode } from "@tiptap/pm/model";
 import { Mapping } from "@tiptap/pm/transform";
 import { Plugin, PluginKey, type EditorState, type Transaction } from "@tiptap/pm/state";
 import type { ChartData } from "../../editor/markdown/records";
-import { chartDataFromGrid } from "../chartData";
-import { documentTables, tableGrid } from "../tools/tableAt";
+import { chartDataFromComputed } from "../chartData";
+import { computedTable, tablesOf } from "../surface/tables";
 
 const EMPTY: ChartData = { labels: [], series: [] };
 
@@ -14,14 +14,14 @@ function charts(doc: PMNode): { node: PMNode; pos: number }[] {
   const out: { node: PMNode; pos: number }[] = [];
   doc.descendants((node, pos) => {
     if (node.type.name === "chart") out.push({ node, pos });
-    return !node.isAtom;
+    return !node.isAtom && !node.isTextblock;
   });
   return out;
 }
 
 /** The chart data a table gives (empty when it gives none). */
 export function tableChartData(table: PMNode): ChartData {
-  return chartDataFromGrid(tableGrid(table)) ?? EMPTY;
+  return chartDataFromComputed(computedTable(table)) ?? EMPTY;
 }
 
 function skipped(tr: Transaction): boolean {
@@ -35,8 +35,8 @@ export function followTables(trs: readonly Transaction[], before: EditorState, a
   if (afterCharts.length === 0) return null;
   const pasted = trs.some((t) => t.getMeta("uiEvent") === "paste" || t.getMeta("uiEvent") === "drop");
   const mapping = new Mapping(trs.flatMap((t) => t.mapping.maps));
-  const oldTables = documentTables(before.doc);
-  const newTables = documentTables(after.doc);
+  const oldTables = tablesOf(before.doc);
+  const newTables = tablesOf(after.doc);
   /** The new index of an old table: where it moved, or the table that replaced it whole
    *  (a sorted table); -1 when it was deleted. */
   const follow = (old: { node: PMNode; pos: number }): number => {

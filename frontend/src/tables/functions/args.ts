@@ -69,6 +69,30 @@ export function numbers(args: Arg[]): readonly number[] {
   return out;
 }
 
+/** The sum of a range's numbers, added in reading order. A range one row longer than one
+ *  already summed (running totals down a column: B$2:B2, B$2:B3, …) adds its last row to that
+ *  sum, so a column of running totals costs one pass, not one pass per row. */
+export function rangeSum(a: Range): number {
+  const got = a.derived("s", (): number | FormulaError => {
+    const above = a.derivedAbove<number | FormulaError>("s");
+    if (above !== undefined) {
+      if (isError(above)) return above;
+      let s = above;
+      for (let j = 0; j < a.cols; j++) {
+        const v = a.at(a.rows - 1, j);
+        if (isError(v)) return v;
+        const n = rangeNumber(v);
+        if (n !== null) s += n;
+      }
+      return s;
+    }
+    const ns = a.derived("n", () => rangeNumbers(a));
+    return isError(ns) ? ns : ns.reduce((s, x) => s + x, 0);
+  });
+  if (isError(got)) throw got;
+  return got;
+}
+
 function rangeNumbers(a: Range): number[] | FormulaError {
   const out: number[] = [];
   for (const v of a.values()) {

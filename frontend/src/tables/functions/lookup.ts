@@ -25,9 +25,10 @@ function find(keys: readonly Value[], value: number | string | boolean, exact: b
   return found;
 }
 
-/** A key under which equal values (by the comparison order) meet. */
+/** A key under which equal values (by the comparison order) meet; numbers are taken to 15
+ *  digits, inside what the comparison counts as equal. */
 function equalityKey(v: number | string | boolean): string {
-  return typeof v === "string" ? "s" + v.toLowerCase() : typeof v === "number" ? "n" + v : "b" + v;
+  return typeof v === "string" ? "s" + v.toLowerCase() : typeof v === "number" ? "n" + Number(v.toPrecision(15)) : "b" + v;
 }
 
 /** The first index of each distinct key, skipping error values. */
@@ -39,6 +40,14 @@ function keyIndex(keys: readonly Value[]): Map<string, number> {
     if (!map.has(key)) map.set(key, i);
   });
   return map;
+}
+
+/** The first key equal to the value: through the index, or, for a number the index misses (one
+ *  equal to a key only within the noise), by reading the keys. */
+function exactIndex(keys: readonly Value[], value: number | string | boolean, index: () => Map<string, number>): number {
+  const at = index().get(equalityKey(value));
+  if (at !== undefined) return at;
+  return typeof value === "number" ? find(keys, value, true) : -1;
 }
 
 function lookup(args: Arg[], vertical: boolean): Value {
@@ -54,7 +63,7 @@ function lookup(args: Arg[], vertical: boolean): Value {
     for (let i = 0; i < n; i++) out.push(vertical ? table.at(i, 0) : table.at(0, i));
     return out;
   });
-  const at = exact ? (table.derived(vertical ? "vx" : "hx", () => keyIndex(keys)).get(equalityKey(value)) ?? -1) : find(keys, value, false);
+  const at = exact ? exactIndex(keys, value, () => table.derived(vertical ? "vx" : "hx", () => keyIndex(keys))) : find(keys, value, false);
   if (at < 0) throw NA;
   if (index > (vertical ? table.cols : table.rows)) return "";
   return vertical ? table.at(at, index - 1) : table.at(index - 1, at);

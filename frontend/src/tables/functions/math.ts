@@ -1,7 +1,7 @@
 // Math and statistics functions.
 import { Range, type Arg } from "../range";
 import { DIV0, NA, VALUE, isError } from "../values";
-import { arity, finite, numbers, optNumber, rangeNumber, toNumber, asList, flatValues, type Fn } from "./args";
+import { arity, finite, numbers, optNumber, rangeNumber, rangeSum, toNumber, asList, flatValues, type Fn } from "./args";
 
 /** Removes the last bits of binary noise (1.005 * 100 is 100.49999999999999). */
 const settle = (x: number) => Number(x.toPrecision(15));
@@ -53,7 +53,7 @@ function average(args: Arg[]): number {
 }
 
 export const MATH: Record<string, Fn> = {
-  SUM: (args) => numbers(args).reduce((s, x) => s + x, 0),
+  SUM: (args) => (args.length === 1 && args[0] instanceof Range ? rangeSum(args[0]) : numbers(args).reduce((s, x) => s + x, 0)),
   PRODUCT: (args) => {
     const xs = numbers(args);
     return xs.length === 0 ? 0 : xs.reduce((p, x) => p * x, 1);

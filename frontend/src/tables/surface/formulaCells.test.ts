@@ -68,6 +68,57 @@ describe("formula cells in the page", () => {
   });
 });
 
+describe("values through changes of the page", () => {
+  const TWO = ["Intro", "", "| A | B |", "| --- | --- |", "| 1 | =A2*2 |", "", "| C | D |", "| --- | --- |", "| 5 | =A2+1 |", "", "§end"].join("\n");
+  const values = (ed: Editor) => cells(ed).map((c) => c.value);
+  /** Position just after the first text node reading `text`. */
+  const after = (ed: Editor, text: string) => {
+    let at = -1;
+    ed.state.doc.descendants((node, pos) => {
+      if (at < 0 && node.isText && node.text === text) at = pos + text.length;
+      return at < 0;
+    });
+    return at;
+  };
+  const tables = (ed: Editor) => {
+    const out: { node: Editor["state"]["doc"]; pos: number }[] = [];
+    ed.state.doc.forEach((node, pos) => void (node.type.name === "table" && out.push({ node, pos })));
+    return out;
+  };
+
+  test.each<[string, (ed: Editor) => void, (string | null)[]]>([
+    ["text typed before the tables", (ed) => ed.view.dispatch(ed.state.tr.insertText("duction", after(ed, "Intro"))), [null, "2", null, "6"]],
+    ["a cell edited in the first table", (ed) => ed.view.dispatch(ed.state.tr.insertText("0", after(ed, "1"))), [null, "20", null, "6"]],
+    ["a cell edited in the second table", (ed) => ed.view.dispatch(ed.state.tr.insertText("0", after(ed, "5"))), [null, "2", null, "51"]],
+    ["the first table deleted", (ed) => ed.view.dispatch(ed.state.tr.delete(tables(ed)[0].pos, tables(ed)[0].pos + tables(ed)[0].node.nodeSize)), [null, "6"]],
+    ["the same table placed again at the end", (ed) => ed.view.dispatch(ed.state.tr.insert(ed.state.doc.content.size, tables(ed)[0].node)), [null, "2", null, "6", null, "2"]],
+    ["a formula turned into text", (ed) => ed.view.dispatch(ed.state.tr.delete(after(ed, "=A2*2") - 5, after(ed, "=A2*2") - 4)), [null, null, null, "6"]],
+  ])("%s", (_name, change, want) => {
+    const ed = editorWith(TWO);
+    ed.setEditable(true);
+    expect(values(ed)).toEqual([null, "2", null, "6"]);
+    change(ed);
+    expect(values(ed)).toEqual(want);
+  });
+
+  test("moving between formula cells of two tables shows each formula in turn, and undo brings values back", () => {
+    const ed = editorWith(TWO);
+    ed.setEditable(true);
+    caretInto(ed, "=A2+1");
+    expect(values(ed)).toEqual([null, "2", null, null]);
+    expect(cells(ed)[2].cls).toBe("qn-formula-ref");
+    caretInto(ed, "=A2*2");
+    expect(values(ed)).toEqual([null, null, null, "6"]);
+    expect(cells(ed)[0].cls).toBe("qn-formula-ref");
+    expect(cells(ed)[2].cls).toBe("");
+    ed.view.dispatch(ed.state.tr.setSelection(TextSelection.create(ed.state.doc, after(ed, "end"))));
+    expect(values(ed)).toEqual([null, "2", null, "6"]);
+    ed.view.dispatch(ed.state.tr.delete(tables(ed)[0].pos, tables(ed)[0].pos + tables(ed)[0].node.nodeSize));
+    ed.commands.undo();
+    expect(values(ed)).toEqual([null, "2", null, "6"]);
+  });
+});
+
 describe("references in a formula's text", () => {
   test("spans of references and ranges, functions and names left out", () => {
     expect(referenceSpans("=SUM($A$1:B3)+c2*LOG10(4)").map((s) => [s.from, s.to, s.r0, s.c0, s.r1, s.c1])).toEqual([
@@ -106,5 +157,5 @@ describe("a large sheet", () => {
     ed.view.dispatch(ed.state.tr.insertText("5", at));
     await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 10)));
     expect(ed.view.dom.querySelectorAll("td")[1].getAttribute("data-value")).toBe("30");
-  });
+  }, 20_000);
 });

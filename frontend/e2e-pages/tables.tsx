@@ -2,7 +2,7 @@
 // keystroke benchmark and for looking at tables and charts: ?plain=1 gives the same table
 // with plain numbers, ?dark=1 the dark scheme, ?small=1 a small table with a linked chart.
 import { createRoot } from "react-dom/client";
-import "./bench.css";
+import "./tables.css";
 import { Surface } from "../src/editor/Surface";
 import { formulaGrid } from "../../bench/tables-grid";
 

@@ -1,0 +1,27 @@
+// The shapes and connectors of a diagram, in the colours of the current scheme.
+import { contentBounds } from "../model/geometry";
+import type { Diagram, DNode } from "../model/types";
+import { EdgeView } from "./Edge";
+import { ShapeView } from "./Shape";
+
+export function schemeColors(dark: boolean) {
+  return { line: dark ? "#94a3b8" : "#475569", bg: dark ? "#0f172a" : "#ffffff", text: dark ? "#e2e8f0" : "#0f172a" };
+}
+
+export function Drawing({ d, dark }: { d: Diagram; dark: boolean }) {
+  const byId = new Map<string, DNode>();
+  for (const n of d.nodes) byId.set(n.id, n);
+  const c = schemeColors(dark);
+  const box = contentBounds(d.nodes);
+  return (
+    <g className="qn-dg-drawing" data-bounds={box ? `${box.x},${box.y},${box.w},${box.h}` : undefined}>
+      {d.nodes.map((n) => (
+        <ShapeView key={n.id} n={n} dark={dark} />
+      ))}
+      {d.edges.map((e) => {
+        const a = byId.get(e.from), b = byId.get(e.to);
+        return a && b ? <EdgeView key={e.id} e={e} a={a} b={b} color={c.line} bg={c.bg} text={c.text} /> : null;
+      })}
+    </g>
+  );
+}

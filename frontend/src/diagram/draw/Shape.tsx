@@ -1,0 +1,104 @@
+// One shape as drawn: its outline in its colours, rotated about its centre, with its label (an
+// entity draws its header and field rows).
+import { memo } from "react";
+import type { DNode } from "../model/types";
+import { shapeColors } from "./colors";
+import { labelBox, outline } from "./outline";
+import { textWidth, wrapText } from "./text";
+
+export function dashArray(dash: string | undefined, width: number): string | undefined {
+  if (dash === "dashed") return `${Math.max(1, width) * 4},${Math.max(1, width) * 3}`;
+  if (dash === "dotted") return `${Math.max(1, width)},${Math.max(1, width) * 2}`;
+  return undefined;
+}
+
+export const FONT = "Inter, system-ui, sans-serif";
+
+function Entity({ n, text, stroke }: { n: DNode; text: string; stroke: string }) {
+  const fields = n.fields ?? [];
+  return (
+    <g fontFamily={FONT} fontSize={12} fill={text}>
+      <path d={`M0,28L${n.w},28`} stroke={stroke} fill="none" />
+      <text x={n.w / 2} y={19} textAnchor="middle" fontWeight={600} fontSize={13}>
+        {n.text}
+      </text>
+      {fields.map((f, i) => {
+        const y = 28 + 22 * i + 15;
+        return (
+          <g key={i}>
+            {f.key && (
+              <text x={8} y={y} fontSize={10} fontWeight={700} opacity={0.75}>
+                {f.key}
+              </text>
+            )}
+            <text x={34} y={y} textDecoration={f.key === "PK" ? "underline" : undefined}>
+              {f.name}
+            </text>
+            <text x={n.w - 8} y={y} textAnchor="end" opacity={0.7}>
+              {f.type}
+            </text>
+          </g>
+        );
+      })}
+    </g>
+  );
+}
+
+function Label({ n, color }: { n: DNode; color: string }) {
+  if (!n.text) return null;
+  const b = labelBox(n);
+  const s = n.style ?? {};
+  const align = s.align ?? (n.kind === "text" ? "left" : "center");
+  const valign = s.valign ?? "middle";
+  const size = s.fontSize ?? 13;
+  const weight = s.bold || n.kind === "container" ? 700 : 400;
+  const font = `${s.italic ? "italic " : ""}${weight} ${size}px ${FONT}`;
+  const lines = wrapText(n.text, b.w, (t) => textWidth(t, font));
+  const lh = size * 1.25;
+  const top = valign === "top" ? b.y : valign === "bottom" ? b.y + b.h - lines.length * lh : b.y + (b.h - lines.length * lh) / 2;
+  const x = align === "left" ? b.x : align === "right" ? b.x + b.w : b.x + b.w / 2;
+  return (
+    <text
+      className="qn-dg-label"
+      fill={color}
+      fontFamily={FONT}
+      fontSize={size}
+      fontWeight={weight}
+      fontStyle={s.italic ? "italic" : undefined}
+      textDecoration={s.underline ? "underline" : undefined}
+      textAnchor={align === "left" ? "start" : align === "right" ? "end" : "middle"}
+    >
+      {lines.map((line, i) => (
+        <tspan key={i} x={x} y={top + i * lh + size * 0.95}>
+          {line}
+        </tspan>
+      ))}
+    </text>
+  );
+}
+
+export const ShapeView = memo(function ShapeView({ n, dark }: { n: DNode; dark: boolean }) {
+  const c = shapeColors(n, dark);
+  const s = n.style ?? {};
+  const o = outline(n);
+  const width = s.strokeWidth ?? 1.5;
+  const bare = n.kind === "text";
+  const fill = bare ? s.fill ?? "none" : n.kind === "actor" ? s.fill ?? "none" : c.fill;
+  const stroke = bare ? s.stroke ?? "none" : c.stroke;
+  const transform = `translate(${n.x},${n.y})` + (n.rot ? ` rotate(${n.rot},${n.w / 2},${n.h / 2})` : "");
+  return (
+    <g data-shape={n.id} transform={transform} opacity={s.opacity}>
+      <path
+        d={o.d}
+        fill={fill}
+        stroke={stroke}
+        strokeWidth={width}
+        strokeDasharray={dashArray(s.dash, width)}
+        strokeLinejoin="round"
+        style={s.shadow ? { filter: "drop-shadow(0 2px 3px rgba(15,23,42,0.3))" } : undefined}
+      />
+      {o.extra && <path d={o.extra} fill="none" stroke={stroke} strokeWidth={width} strokeLinejoin="round" />}
+      {n.kind === "entity" ? <Entity n={n} text={c.text} stroke={stroke} /> : <Label n={n} color={c.text} />}
+    </g>
+  );
+});
