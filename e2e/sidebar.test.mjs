@@ -183,9 +183,12 @@ describe("Sidebar", () => {
       await page.locator(".ProseMirror p", { hasText: "Intro" }).click();
       await page.keyboard.press("End");
       await page.getByRole("button", { name: "Table", exact: true }).click();
-      const text = await saveAndRead(app, id, /data-shape="diamond"/);
+      let text = await saveAndRead(app, id, /data-shape="diamond"/);
       assert.match(text, /Intro\n\n\|( +\|){3}\n\|( -+ \|){3}(\n\|( +\|){3}){2}\n\n<div data-shape="diamond"[^>]*>\n<p>Decide<\/p>\n<\/div>/);
       await page.screenshot({ path: join(screenshotDir(), "sidebar-elements-light.png") });
+      await page.getByRole("button", { name: "ER diagram", exact: true }).click();
+      text = await saveAndRead(app, id, /```diagram\n\{[^\n]*"nodes":\[\n\{"id":"customer"/);
+      assert.match(text, /^Intro\n\n```diagram\n/m);
       assert.deepEqual(app.errors, []);
     } finally {
       await app.close();

@@ -1,15 +1,20 @@
-// What the sidebar's buttons put into the page: blocks, shapes, charts, pictures, media and
+// What the sidebar's buttons put into the page: blocks, diagrams, shapes, charts, pictures, media and
 // imported body text, each at the cursor in one undoable step, with the page focused after.
-// Shapes and charts asked for inside a table go right after it rather than into the cell.
+// Diagrams, shapes and charts asked for inside a table go right after it rather than into the cell.
 import type { Editor } from "@tiptap/core";
 import { Fragment, Slice, type Node as PMNode } from "@tiptap/pm/model";
 import { Selection, TextSelection, type EditorState } from "@tiptap/pm/state";
+import { newDiagramContent } from "../../diagram/surface";
 import { defaultChartData, type ChartKind } from "../markdown/records";
 import { readBody } from "../surface/body";
 
-export type ElementId = "table" | "divider" | "code" | "quote";
+export type ElementId = "table" | "divider" | "code" | "quote" | "diagram" | "erd";
 
 export function insertElement(editor: Editor, id: ElementId): void {
+  if (id === "diagram" || id === "erd") {
+    insertBlock(editor, editor.schema.nodeFromJSON(newDiagramContent(id === "erd")), { outsideTable: true });
+    return;
+  }
   const chain = editor.chain().focus();
   if (id === "table") chain.insertTable({ rows: 3, cols: 3, withHeaderRow: true }).run();
   else if (id === "divider") chain.setHorizontalRule().run();
