@@ -188,7 +188,8 @@ describe("Sidebar", () => {
       await page.screenshot({ path: join(screenshotDir(), "sidebar-elements-light.png") });
       await page.getByRole("button", { name: "ER diagram", exact: true }).click();
       text = await saveAndRead(app, id, /```diagram\n\{[^\n]*"nodes":\[\n\{"id":"customer"/);
-      assert.match(text, /^Intro\n\n```diagram\n/m);
+      // the cursor was in the new table, so the diagram goes right after it
+      assert.match(text, /\|\n\n```diagram\n[\s\S]*\n```\n\n<div data-shape="diamond"/);
       assert.deepEqual(app.errors, []);
     } finally {
       await app.close();
