@@ -50,10 +50,13 @@ const tab = (page, name) => page.getByRole("navigation", { name: "Sidebar tabs" 
 
 async function saveAndRead(app, id, expected) {
   await app.page.keyboard.press("Control+s");
+  let text = "";
   return until(() => {
-    const text = noteFile(app.home, id);
+    text = noteFile(app.home, id);
     return expected.test(text) && text;
-  }, `the saved file to match ${expected}`);
+  }, `the saved file to match ${expected}`).catch((e) => {
+    throw new Error(`${e.message}; it holds:\n${text}`);
+  });
 }
 
 /** Selects the text of the paragraph holding `text`, from `start` for `length` characters. */
@@ -180,9 +183,13 @@ describe("Sidebar", () => {
       await page.locator(".ProseMirror p", { hasText: "Intro" }).click();
       await page.keyboard.press("End");
       await page.getByRole("button", { name: "Table", exact: true }).click();
-      const text = await saveAndRead(app, id, /data-shape="diamond"/);
-      assert.match(text, /Intro\n\n\|( +\|){3}\n\|( -+ \|){3}\n(\|( +\|){3}\n){2}\n<div data-shape="diamond"[^>]*>\n*Decide\n*<\/div>/);
+      let text = await saveAndRead(app, id, /data-shape="diamond"/);
+      assert.match(text, /Intro\n\n\|( +\|){3}\n\|( -+ \|){3}(\n\|( +\|){3}){2}\n\n<div data-shape="diamond"[^>]*>\n<p>Decide<\/p>\n<\/div>/);
       await page.screenshot({ path: join(screenshotDir(), "sidebar-elements-light.png") });
+      await page.getByRole("button", { name: "ER diagram", exact: true }).click();
+      text = await saveAndRead(app, id, /```diagram\n\{[^\n]*"nodes":\[\n\{"id":"customer"/);
+      // the cursor was in the new table, so the diagram goes right after it
+      assert.match(text, /\|\n\n```diagram\n[\s\S]*\n```\n\n<div data-shape="diamond"/);
       assert.deepEqual(app.errors, []);
     } finally {
       await app.close();
@@ -213,7 +220,7 @@ describe("Sidebar", () => {
 
       await selectIn(page, "hello there", 3, 5);
       await page.getByRole("button", { name: "Redact bar" }).click();
-      text = await saveAndRead(app, id, /hel<span data-redacted="" class="redacted">XXXXX<\/span>here/);
+      text = await saveAndRead(app, id, /^The words hel<span data-redacted="" class="redacted">XXXXX<\/span>ere end$/m);
       assert.doesNotMatch(text, /lo th/);
       await page.screenshot({ path: join(screenshotDir(), "sidebar-tools-light.png") });
       await page.keyboard.press("Control+z");

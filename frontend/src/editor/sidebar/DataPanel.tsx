@@ -55,7 +55,7 @@ export function DataPanel({ editor }: { editor: Editor | null }) {
       <Section title="Table tools">
         <div className="grid grid-cols-2 gap-1.5">
           {TABLE_TOOLS.map(({ tool, label }) => (
-            <PanelButton key={tool} label={label} title={label} disabled={!editor} onClick={() => editor && void runTableTool(editor, tool).then(setToolResult)} />
+            <PanelButton key={tool} compact label={label} title={label} disabled={!editor} onClick={() => editor && void runTableTool(editor, tool).then(setToolResult)} />
           ))}
         </div>
         <ResultLine result={toolResult} />
@@ -65,6 +65,7 @@ export function DataPanel({ editor }: { editor: Editor | null }) {
           {CHART_ORDER.map((kind) => (
             <PanelButton
               key={kind}
+              compact
               label={KIND_NAMES[kind]}
               title={`Insert a ${KIND_NAMES[kind].toLowerCase()} — edit its data in a spreadsheet or take it from a table`}
               disabled={!editor}

@@ -9,6 +9,8 @@ const ELEMENTS: { id: ElementId; label: string }[] = [
   { id: "divider", label: "Divider" },
   { id: "code", label: "Code block" },
   { id: "quote", label: "Quote" },
+  { id: "diagram", label: "Diagram" },
+  { id: "erd", label: "ER diagram" },
 ];
 
 export const SHAPES: { variant: string; label: string }[] = [

@@ -19,6 +19,8 @@ describe("sidebar inserts", () => {
     ["a chart of the kind with the default data", (e: Ed) => insertChart(e, "radar"), /<div data-chart="radar" data-values="\{[^"]*Q1/],
     ["a picture of a stored asset", (e: Ed) => insertPicturePath(e, "assets/a.gif"), /!\[\]\(assets\/a\.gif\)/],
     ["an audio block", (e: Ed) => insertMediaPath(e, "audio", "assets/s.ogg"), /<div data-media="audio" data-src="assets\/s\.ogg"/],
+    ["an empty diagram", (e: Ed) => insertElement(e, "diagram"), /^Text\n\n```diagram\n\{[^\n]*"nodes":\[\n\],"edges":\[\n\]\}\n```$/],
+    ["the sample entity-relation diagram", (e: Ed) => insertElement(e, "erd"), /^Text\n\n```diagram\n\{[^\n]*"nodes":\[\n\{"id":"customer","kind":"entity"/],
     ["a 3 × 3 table with a header row", (e: Ed) => insertElement(e, "table"), /^Text\n\n\|( +\|){3}\n\|( -+ \|){3}(\n\|( +\|){3}){2}$/],
     ["a 6 × 4 spreadsheet", (e: Ed) => insertSpreadsheet(e), /^Text\n\n\|( +\|){4}\n\|( -+ \|){4}(\n\|( +\|){4}){5}$/],
   ])("%s goes in at the cursor in one step", (_label, insert, shape) => {
@@ -48,5 +50,15 @@ describe("shapes and charts asked for inside a table", () => {
     const body = bodyOf(editor);
     expect(body.startsWith("| a | b |\n| --- | --- |\n| 1 | 2 |\n\n" + start)).toBe(true);
     expect(body.endsWith("\n\nEnd")).toBe(true);
+  });
+});
+
+describe("one insert after another", () => {
+  it("keeps every picture: the cursor never ends up selecting a picture that would be replaced", () => {
+    const editor = editorWith("Signed§\n\n![](assets/old.png)");
+    insertPicturePath(editor, "assets/a.png");
+    insertPicturePath(editor, "assets/b.png");
+    const pictures = bodyOf(editor).match(/assets\/\w+\.png/g);
+    expect(pictures?.sort()).toEqual(["assets/a.png", "assets/b.png", "assets/old.png"]);
   });
 });

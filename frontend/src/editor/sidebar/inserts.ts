@@ -1,15 +1,20 @@
-// What the sidebar's buttons put into the page: blocks, shapes, charts, pictures, media and
+// What the sidebar's buttons put into the page: blocks, diagrams, shapes, charts, pictures, media and
 // imported body text, each at the cursor in one undoable step, with the page focused after.
-// Shapes and charts asked for inside a table go right after it rather than into the cell.
+// Diagrams, shapes and charts asked for inside a table go right after it rather than into the cell.
 import type { Editor } from "@tiptap/core";
 import { Fragment, Slice, type Node as PMNode } from "@tiptap/pm/model";
 import { Selection, TextSelection, type EditorState } from "@tiptap/pm/state";
+import { newDiagramContent } from "../../diagram/surface";
 import { defaultChartData, type ChartKind } from "../markdown/records";
 import { readBody } from "../surface/body";
 
-export type ElementId = "table" | "divider" | "code" | "quote";
+export type ElementId = "table" | "divider" | "code" | "quote" | "diagram" | "erd";
 
 export function insertElement(editor: Editor, id: ElementId): void {
+  if (id === "diagram" || id === "erd") {
+    insertBlock(editor, editor.schema.nodeFromJSON(newDiagramContent(id === "erd")), { outsideTable: true });
+    return;
+  }
   const chain = editor.chain().focus();
   if (id === "table") chain.insertTable({ rows: 3, cols: 3, withHeaderRow: true }).run();
   else if (id === "divider") chain.setHorizontalRule().run();
@@ -19,6 +24,13 @@ export function insertElement(editor: Editor, id: ElementId): void {
 
 export function insertSpreadsheet(editor: Editor): void {
   editor.chain().focus().insertTable({ rows: 6, cols: 4, withHeaderRow: true }).run();
+}
+
+/** A text cursor at the first place for one from `pos` on (else before it), so the next insert
+ *  goes after what was just inserted rather than replacing a selected block. */
+function caretNear(doc: PMNode, pos: number): Selection {
+  const $pos = doc.resolve(pos);
+  return Selection.findFrom($pos, 1, true) ?? Selection.findFrom($pos, -1, true) ?? Selection.near($pos);
 }
 
 /** The position after the outermost table holding the selection, or null outside tables. */
@@ -54,12 +66,12 @@ function insertBlock(editor: Editor, node: PMNode, opts: { enter?: boolean; outs
   const after = opts.outsideTable ? afterTable(editor) : null;
   if (after !== null) {
     tr.insert(after, node);
-    tr.setSelection(Selection.near(tr.doc.resolve(after + node.nodeSize)));
+    tr.setSelection(caretNear(tr.doc, after + node.nodeSize));
   } else {
     const range = blockRange(state);
     if (range) {
       tr.replaceRangeWith(range.from, range.to, node);
-      tr.setSelection(Selection.near(tr.doc.resolve(tr.mapping.map(range.to, 1))));
+      tr.setSelection(caretNear(tr.doc, tr.mapping.map(range.to, 1)));
     } else {
       tr.replaceSelectionWith(node);
     }
@@ -108,7 +120,7 @@ export function insertBodyAtCursor(editor: Editor, body: string): void {
   const tr = editor.state.tr;
   if (range) {
     tr.replace(range.from, range.to, slice);
-    tr.setSelection(Selection.near(tr.doc.resolve(tr.mapping.map(range.to, 1))));
+    tr.setSelection(caretNear(tr.doc, tr.mapping.map(range.to, 1)));
   } else {
     tr.replaceSelection(slice);
   }

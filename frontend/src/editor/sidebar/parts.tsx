@@ -20,7 +20,8 @@ export const panelButton =
 export const smallButton =
   "rounded-md px-1.5 py-0.5 text-xs text-slate-500 hover:bg-slate-200/70 hover:text-slate-800 disabled:opacity-50 dark:text-slate-400 dark:hover:bg-slate-800 dark:hover:text-slate-100";
 
-export function PanelButton(props: { label: string; title: string; disabled?: boolean; onClick: () => void; icon?: ReactNode }) {
+/** A button of a panel; `compact` ones sit two to a row with smaller text that may wrap. */
+export function PanelButton(props: { label: string; title: string; disabled?: boolean; onClick: () => void; icon?: ReactNode; compact?: boolean }) {
   return (
     <button
       type="button"
@@ -29,10 +30,10 @@ export function PanelButton(props: { label: string; title: string; disabled?: bo
       // the page keeps its selection while a button is pressed
       onMouseDown={(e) => e.preventDefault()}
       onClick={props.onClick}
-      className={panelButton}
+      className={props.compact ? `${panelButton} h-full px-2 text-xs leading-tight` : panelButton}
     >
       {props.icon}
-      <span className="min-w-0 truncate">{props.label}</span>
+      <span className={props.compact ? "min-w-0 break-words" : "min-w-0 truncate"}>{props.label}</span>
     </button>
   );
 }
