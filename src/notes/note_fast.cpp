@@ -157,7 +157,7 @@ bool fast_i64(std::string_view v, int64_t& out) {
 }  // namespace
 
 std::optional<Frontmatter> detail::parse_frontmatter_fast(std::string_view yaml) {
-    if (yaml.find('\0') != std::string_view::npos) return std::nullopt;
+    if (yaml.find('\0') != std::string_view::npos || !is_valid_utf8(yaml)) return std::nullopt;
     Frontmatter fm;
     uint32_t seen = 0;
     bool in_tags = false;  // reading the items of a block sequence under `tags:`

@@ -164,6 +164,16 @@ std::string write_frontmatter(const Frontmatter& m) {
 }
 
 Result<std::string> serialize_note(const Frontmatter& meta, std::string_view body) {
+    // Note files are UTF-8 text: a text that is not would be written changed, so nothing is
+    // written (found by fuzzing the writer and reader round trip).
+    bool utf8 = is_valid_utf8(body);
+    for (const std::string* t : {&meta.id, &meta.title, &meta.subject, &meta.kind, &meta.folder,
+                                 &meta.language, &meta.font, &meta.sidebar, &meta.last_page,
+                                 &meta.created_at, &meta.updated_at}) {
+        utf8 = utf8 && is_valid_utf8(*t);
+    }
+    for (const std::string& t : meta.tags) utf8 = utf8 && is_valid_utf8(t);
+    if (!utf8) return Error::validation("The note's text is not UTF-8 text.");
     std::string yaml = write_frontmatter(meta);
     std::string out;
     out.reserve(yaml.size() + body.size() + 16);

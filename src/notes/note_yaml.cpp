@@ -162,6 +162,8 @@ Result<Frontmatter> detail::parse_frontmatter_yaml(std::string_view yaml) {
     if (yaml.find('\0') != std::string_view::npos) {
         return Error::yaml("the frontmatter holds a NUL character");
     }
+    // Note files are UTF-8 text; yaml-cpp can also loop without end on bytes that are not.
+    if (!is_valid_utf8(yaml)) return Error::yaml("the frontmatter is not UTF-8 text");
     try {
         std::vector<YAML::Node> docs = YAML::LoadAll(std::string(yaml));
         if (docs.empty()) return fm;
