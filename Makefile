@@ -32,7 +32,7 @@ test: build
 checked: deps frontend
 	@JOBS=$(JOBS) bash scripts/checked-build.sh $(CHECKED)
 
-# The C++ suite on the checked build (not yet a step of CI).
+# The C++ suite on the checked build (not yet a step of CI: see README).
 test-sanitize: checked
 	@bash scripts/test-sanitize.sh $(CHECKED)
 

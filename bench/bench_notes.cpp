@@ -19,7 +19,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "commands/app_state.h"
+#include "app/app_state.h"
 #include "common/anchors.h"
 #include "common/note_generator.h"
 #include "common/report.h"

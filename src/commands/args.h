@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/request.h"
+#include "app/request.h"
 #include "util/json.h"
 
 namespace qn {

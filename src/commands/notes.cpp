@@ -9,6 +9,25 @@ namespace qn::notes_commands {
 
 namespace repo = qn::notes;
 
+notes::NoteInput decode_note_input(const ArgReader& r) {
+    notes::NoteInput in;
+    in.id = r.opt_str("id");
+    in.title = r.str("title");
+    in.subject = r.opt_str("subject").value_or("");
+    in.tags = r.opt_strings("tags").value_or(std::vector<std::string>{});
+    in.kind = r.opt_str("kind").value_or("");
+    in.folder = r.opt_str("folder").value_or("");
+    in.language = r.opt_str("language").value_or("en");
+    in.font = r.opt_str("font").value_or("Inter");
+    in.favorite = r.opt_boolean("favorite").value_or(false);
+    in.wrap = r.opt_boolean("wrap").value_or(false);
+    in.preview = r.opt_boolean("preview").value_or(false);
+    in.sidebar = r.opt_str("sidebar").value_or("");
+    in.cursor = r.opt_u64("cursor").value_or(0);
+    in.body = r.opt_str("body").value_or("");
+    return in;
+}
+
 Result<Json> get_note(CommandContext& ctx, IdArgs a) {
     QN_TRY(auto note, repo::get_note(ctx.app, a.id));
     return repo::note_to_json(note);

@@ -12,10 +12,13 @@ struct IdArgs {
     static IdArgs decode(const ArgReader& r) { return {r.str("id")}; }
 };
 
+// The editor's record from a command's nested argument object (throws ArgError).
+notes::NoteInput decode_note_input(const ArgReader& r);
+
 struct SaveNoteArgs {
     notes::NoteInput input;
     static SaveNoteArgs decode(const ArgReader& r) {
-        return {notes::NoteInput::decode(r.object("input"))};
+        return {decode_note_input(r.object("input"))};
     }
 };
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/app_state.h"
+#include "app/app_state.h"
 #include "commands/args.h"
-#include "commands/request.h"
+#include "app/request.h"
 #include "commands/services.h"
 #include "util/json.h"
 

@@ -70,12 +70,18 @@ int run_invoke(int argc, char** argv, const Services& services) {
     auto app = setup_logging_to_stderr();
     if (!app) return 1;
     Dispatcher dispatcher(app, services);
-    Response r = dispatcher.call(std::move(request));
+    // An answer written as text is printed as it is: reading a long list back into a JSON
+    // tree would cost more time and memory than the command itself.
+    Response r = dispatcher.call_for_text(std::move(request));
     if (!r.ok) {
         std::cerr << r.message << '\n';
         return 1;
     }
-    std::cout << r.payload_text() << '\n';
+    if (r.is_text) {
+        std::cout << r.text << '\n';
+    } else {
+        std::cout << r.payload_text() << '\n';
+    }
     return 0;
 }
 

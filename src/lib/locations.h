@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "commands/app_state.h"
+#include "app/app_state.h"
 
 namespace qn {
 

@@ -181,9 +181,10 @@ Result<std::shared_ptr<AppState>> run_setup(const DataPaths& paths, SetupLog& lo
     }
     if (stale != 0) log.out << "Removed " << stale << " unfinished temporary file(s).\n";
     // The search index lives in the application data folder and is refilled from the
-    // note files at every start.
+    // note files at every start; rows of files unchanged since the last start are kept.
     QN_TRY(notes::NoteIndex index, notes::NoteIndex::open(paths.index_file()));
-    QN_TRY(size_t indexed, index.rebuild(paths.notes(), log.err));
+    QN_TRY(size_t indexed,
+           index.rebuild(paths.notes(), log.err, notes::RebuildMode::ReuseUnchanged));
     log.out << "Indexed " << indexed << " note(s) from " << paths.notes().string() << '\n';
     uint64_t swept = trash::sweep_expired_trash(paths.trash(), now);
     if (swept != 0) log.out << "Deleted " << swept << " expired item(s) from the Recycle Bin.\n";

@@ -10,7 +10,7 @@
 #include <memory>
 #include <ostream>
 
-#include "commands/app_state.h"
+#include "app/app_state.h"
 
 namespace qn {
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 #include <span>
 #include <system_error>
@@ -235,7 +236,38 @@ CREATE TABLE IF NOT EXISTS note_tags (
 CREATE INDEX IF NOT EXISTS idx_note_tags_lower ON note_tags(tag_lower);
 CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);
 CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);
+CREATE TABLE IF NOT EXISTS note_files (
+    path TEXT PRIMARY KEY,
+    note_id TEXT NOT NULL,
+    size INTEGER NOT NULL,
+    mtime_ns INTEGER NOT NULL,
+    ctime_ns INTEGER NOT NULL,
+    inode INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS note_files_by_note ON note_files(note_id);
+CREATE TABLE IF NOT EXISTS index_meta (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+) WITHOUT ROWID;
 )sql";
+
+// A row written after its file was recorded, by any statement on any connection, no
+// longer is what the file gave: its record goes. The rebuild that reads every file drops
+// them while it refills the table and creates them again at the end.
+constexpr const char* kFileTriggers = R"sql(
+CREATE TRIGGER IF NOT EXISTS notes_insert_unrecords AFTER INSERT ON notes BEGIN
+    DELETE FROM note_files WHERE note_id = NEW.id;
+END;
+CREATE TRIGGER IF NOT EXISTS notes_update_unrecords AFTER UPDATE ON notes BEGIN
+    DELETE FROM note_files WHERE note_id = OLD.id OR note_id = NEW.id;
+END;
+CREATE TRIGGER IF NOT EXISTS notes_delete_unrecords AFTER DELETE ON notes BEGIN
+    DELETE FROM note_files WHERE note_id = OLD.id;
+END;
+)sql";
+constexpr const char* kDropFileTriggers =
+    "DROP TRIGGER IF EXISTS notes_insert_unrecords; DROP TRIGGER IF EXISTS "
+    "notes_update_unrecords; DROP TRIGGER IF EXISTS notes_delete_unrecords;";
 
 // Columns added after the first databases were made; on a current database each of
 // these fails because the column exists, which is expected.
@@ -338,6 +370,7 @@ Result<NoteIndex> NoteIndex::open(const fs::path& file) {
 
 Status NoteIndex::apply_schema() {
     QN_CHECK(db_.exec(kSchema));
+    QN_CHECK(db_.exec(kFileTriggers));
     for (const char* sql : kMigrations) (void)db_.exec(sql);
     QN_CHECK(db_.exec("CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);"));
     return {};
@@ -570,16 +603,20 @@ FileOutcome read_for_index(const std::string& path, const RegularFileRules& rule
 }
 
 // Reads and parses note files in chunks, in listing order, on helper threads and on the
-// thread that takes the outcomes, so that reading overlaps with writing the index.
+// thread that takes the outcomes, so that reading overlaps with writing the index. Helpers
+// stay at most kAhead chunks ahead of the chunk being taken, so the outcomes waiting to be
+// written never hold more than a few thousand rows, kept in a ring of chunk slots.
 class ChunkedReader {
   public:
     static constexpr size_t kChunk = 128;
+    static constexpr size_t kAhead = 32;
 
     ChunkedReader(const std::vector<std::string>& paths, const RegularFileRules& rules)
         : paths_(paths),
           rules_(rules),
-          outcomes_(paths.size()),
           chunks_((paths.size() + kChunk - 1) / kChunk),
+          ring_(std::max<size_t>(1, std::min(chunks_, kAhead + 2))),
+          outcomes_(ring_ * kChunk),
           done_(chunks_, 0) {
         // The taking thread reads too, so one thread fewer is started.
         const size_t helpers =
@@ -587,13 +624,17 @@ class ChunkedReader {
                              chunks_ > 0 ? chunks_ - 1 : 0);
         for (size_t t = 0; t < helpers; ++t) {
             threads_.emplace_back([this] {
-                while (read_next()) {
+                while (read_next(true)) {
                 }
             });
         }
     }
     ~ChunkedReader() {
-        stop_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        room_.notify_all();
         for (auto& t : threads_) t.join();
     }
     ChunkedReader(const ChunkedReader&) = delete;
@@ -602,30 +643,45 @@ class ChunkedReader {
     size_t chunks() const { return chunks_; }
 
     // The outcomes of chunk `k`; while it is still being read, reads chunks nobody has
-    // claimed yet.
+    // claimed yet. The outcomes of earlier chunks are no longer needed.
     std::span<FileOutcome> take(size_t k) {
+        {
+            std::lock_guard lock(mutex_);
+            taken_ = k;
+        }
+        room_.notify_all();
         for (;;) {
             {
                 std::lock_guard lock(mutex_);
                 if (done_[k]) break;
             }
-            if (!read_next()) {
+            // Only a chunk up to `k` is claimed here; a later one would be read ahead by the
+            // thread that is waiting for `k`.
+            if (next_.load() > k || !read_next(false)) {
                 std::unique_lock lock(mutex_);
                 ready_.wait(lock, [&] { return done_[k] != 0; });
                 break;
             }
         }
         const size_t from = k * kChunk;
-        return {outcomes_.data() + from, std::min(paths_.size(), from + kChunk) - from};
+        return {slot(k), std::min(paths_.size(), from + kChunk) - from};
     }
 
   private:
-    bool read_next() {
-        if (stop_) return false;
-        const size_t c = next_.fetch_add(1);
+    bool read_next(bool helper) {
+        size_t c;
+        {
+            std::unique_lock lock(mutex_);
+            if (helper) {
+                room_.wait(lock, [&] { return stop_ || next_.load() < taken_ + kAhead; });
+            }
+            if (stop_) return false;
+            c = next_.fetch_add(1);
+        }
         if (c >= chunks_) return false;
         const size_t from = c * kChunk, to = std::min(paths_.size(), from + kChunk);
-        for (size_t i = from; i < to; ++i) outcomes_[i] = read_for_index(paths_[i], rules_);
+        FileOutcome* out = slot(c);
+        for (size_t i = from; i < to; ++i) out[i - from] = read_for_index(paths_[i], rules_);
         {
             std::lock_guard lock(mutex_);
             done_[c] = 1;
@@ -634,24 +690,154 @@ class ChunkedReader {
         return true;
     }
 
+    // Where chunk `c` is read to. A helper claims a chunk at most kAhead past the one being
+    // taken (the taking thread at most one more), so the chunks in use never share a slot.
+    FileOutcome* slot(size_t c) { return outcomes_.data() + (c % ring_) * kChunk; }
+
     const std::vector<std::string>& paths_;
     const RegularFileRules rules_;
-    std::vector<FileOutcome> outcomes_;
     const size_t chunks_;
+    const size_t ring_;
+    std::vector<FileOutcome> outcomes_;
     std::vector<char> done_;  // under mutex_
     std::atomic<size_t> next_{0};
-    std::atomic<bool> stop_{false};
+    bool stop_ = false;   // under mutex_
+    size_t taken_ = 0;    // under mutex_: the chunk being taken
     std::mutex mutex_;
-    std::condition_variable ready_;
+    std::condition_variable ready_;  // a chunk is done
+    std::condition_variable room_;   // the chunk being taken moved on
     std::vector<std::thread> threads_;
 };
 
 }  // namespace
 
-Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) {
+// ---------------------------------------------------------------- rows kept across starts
+
+namespace {
+
+// What identifies the content of a note file without reading it: size, modification and
+// change times in nanoseconds, and inode. The change time cannot be set by a program, so a
+// file edited and given its old modification time back still shows as changed.
+struct FileStamp {
+    int64_t size = 0;
+    int64_t mtime_ns = 0;
+    int64_t ctime_ns = 0;
+    int64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+constexpr int64_t kNanos = 1'000'000'000;
+
+// The stamp of a regular file (not followed through a link: a link's target can change
+// without the link changing, so linked notes are always read).
+std::optional<FileStamp> stamp_of(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileStamp s;
+    s.size = static_cast<int64_t>(st.st_size);
+    s.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * kNanos + st.st_mtim.tv_nsec;
+    s.ctime_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * kNanos + st.st_ctim.tv_nsec;
+    s.inode = static_cast<int64_t>(st.st_ino);
+    return s;
+}
+
+int64_t now_ns() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * kNanos + ts.tv_nsec;
+}
+
+// Whether a stamp taken at `scan_ns` vouches for what was read: the file's times must be
+// in nanoseconds (a file system that keeps whole seconds could hide an edit within the
+// second) and older than the scan by more than the system clock's tick (an edit right
+// after the stamp was taken could otherwise keep the same times).
+bool settled(const FileStamp& s, int64_t scan_ns) {
+    constexpr int64_t kSettle = 100'000'000;  // 100 ms
+    if (s.ctime_ns % kNanos == 0) return false;
+    return std::max(s.mtime_ns, s.ctime_ns) < scan_ns - kSettle;
+}
+
+// The version of the rows kept for files: rows read by another version of the reader may
+// differ from what this one reads.
+std::string files_format() {
+    return std::string("1 ") + QN_VERSION;
+}
+
+struct KnownFile {
+    FileStamp stamp;
+    std::string id;
+};
+
+Result<int64_t> schema_version(Database& db) {
+    QN_TRY(Statement st, db.prepare("PRAGMA schema_version"));
+    QN_TRY(bool row, st.step());
+    return row ? st.integer(0) : int64_t{-1};
+}
+
+Result<std::string> meta_value(Database& db, std::string_view key) {
+    QN_TRY(Statement st, db.prepare("SELECT value FROM index_meta WHERE key = ?1"));
+    st.bind(1, key);
+    QN_TRY(bool row, st.step());
+    return row ? st.text(0) : std::string();
+}
+
+// The files whose rows the index holds as read from them, by path. None when the index was
+// written by another version, or when its schema changed since (another version rebuilt
+// it, and may have changed rows without keeping these records).
+Result<std::unordered_map<std::string, KnownFile>> known_files(Database& db) {
+    std::unordered_map<std::string, KnownFile> out;
+    QN_TRY(std::string format, meta_value(db, "files_format"));
+    QN_TRY(std::string schema, meta_value(db, "files_schema"));
+    QN_TRY(int64_t version, schema_version(db));
+    if (format != files_format() || schema != std::to_string(version)) return out;
+    QN_TRY(Statement st,
+           db.prepare("SELECT f.path, f.note_id, f.size, f.mtime_ns, f.ctime_ns, f.inode FROM "
+                      "note_files f JOIN notes n ON n.id = f.note_id AND n.path = f.path"));
+    for (;;) {
+        QN_TRY(bool row, st.step());
+        if (!row) break;
+        KnownFile k;
+        k.id = st.text(1);
+        k.stamp = {st.integer(2), st.integer(3), st.integer(4), st.integer(5)};
+        out.emplace(st.text(0), std::move(k));
+    }
+    return out;
+}
+
+// Records the files given (path, note id, stamp) and the version that wrote them.
+Status record_files(Database& db, const std::vector<std::string>& paths,
+                    const std::vector<std::optional<FileStamp>>& stamps,
+                    const std::vector<std::pair<size_t, std::string>>& files) {
+    QN_TRY(Statement ins, db.prepare("INSERT OR REPLACE INTO note_files (path, note_id, size, "
+                                     "mtime_ns, ctime_ns, inode) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    for (const auto& [i, id] : files) {
+        const FileStamp& s = *stamps[i];
+        (void)ins.reset();
+        ins.bind_static(1, paths[i]).bind_static(2, id).bind(3, s.size).bind(4, s.mtime_ns);
+        ins.bind(5, s.ctime_ns).bind(6, s.inode);
+        QN_CHECK(ins.run());
+    }
+    QN_TRY(int64_t version, schema_version(db));
+    QN_TRY(Statement meta,
+           db.prepare("INSERT OR REPLACE INTO index_meta (key, value) VALUES (?1, ?2)"));
+    auto put = [&](const char* key, const std::string& value) -> Status {
+        (void)meta.reset();
+        meta.bind(1, key).bind(2, value);
+        return meta.run();
+    };
+    QN_CHECK(put("files_format", files_format()));
+    QN_CHECK(put("files_schema", std::to_string(version)));
+    return {};
+}
+
+}  // namespace
+
+Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
+                                  RebuildMode mode) {
     note_write();
-    // Every row is written anew; the mirror is read back from the table when next needed.
+    // Rows are written anew; the mirror is read back from the table when next needed.
     mirror_->drop();
+    reused_rows_ = 0;
     std::error_code ec;
     fs::create_directories(notes_dir, ec);
     if (ec) return Error::io(os_error_text(ec.value()));
@@ -661,63 +847,194 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err) 
     QN_TRY(NoteListing listing, list_note_files(notes_dir));
     err << listing.problems;
     const std::vector<std::string>& paths = listing.paths;
+    const RegularFileRules rules = note_file_rules(notes_dir.c_str());
 
-    // Files are read and parsed on other threads while this one writes the rows, in
-    // listing order. Every row is written anew, each tag row after its note's row, so the
-    // foreign key holds by construction; with the checks off SQLite empties both tables
-    // at once instead of row by row. They are back on before anyone else uses the
-    // connection. The rebuild writes the whole index into the log; copying it into the
-    // database file happens in the background afterwards instead of inside the commit.
-    ChunkedReader reader(paths, note_file_rules(notes_dir.c_str()));
+    // Each file's stamp is taken before it is read, so a change after that shows at the
+    // next start. A file whose stamp is the one recorded with its row keeps the row.
+    const bool reuse = mode == RebuildMode::ReuseUnchanged;
+    const int64_t scan_ns = now_ns();
+    std::vector<std::optional<FileStamp>> stamps(reuse ? paths.size() : 0);
+    std::vector<std::string> kept_id(reuse ? paths.size() : 0);
+    size_t kept = 0;
+    if (reuse) {
+        QN_TRY(auto known, known_files(db_));
+        for (size_t i = 0; i < paths.size(); ++i) {
+            stamps[i] = stamp_of(paths[i]);
+            if (!stamps[i] || known.empty()) continue;
+            auto it = known.find(paths[i]);
+            if (it == known.end() || !(it->second.stamp == *stamps[i])) continue;
+            kept_id[i] = std::move(it->second.id);
+            ++kept;
+        }
+    }
+    // Files recorded after this rebuild: read, indexed, and settled.
+    std::vector<std::pair<size_t, std::string>> to_record;
+    auto note_read = [&](size_t i, const std::string& id) {
+        if (reuse && stamps[i] && settled(*stamps[i], scan_ns)) to_record.emplace_back(i, id);
+    };
+
     (void)db_.exec("PRAGMA foreign_keys=OFF");
     (void)db_.exec("PRAGMA wal_autocheckpoint=0");
     size_t count = 0;
-    Status st = in_transaction(db_, [&]() -> Status {
-        // The secondary indexes are built once after the rows are in, which is much
-        // cheaper than keeping them current row by row. The transaction makes this
-        // invisible to any other reader.
-        QN_CHECK(
-            db_.exec("DROP INDEX IF EXISTS idx_note_tags_lower; DROP INDEX IF EXISTS "
-                     "idx_note_tags_note; DROP INDEX IF EXISTS idx_notes_subject_lower; "
-                     "DROP INDEX IF EXISTS idx_notes_folder;"));
-        QN_CHECK(db_.exec("DELETE FROM note_tags"));
-        QN_CHECK(db_.exec("DELETE FROM notes"));
-        // Rows are written without a savepoint each (that would double the statements of
-        // every row); a row that fails half-way is taken out whole instead.
-        auto write = [&](const NoteSummary& row, bool repeated) {
-            Status up = write_row(row, repeated);
-            if (!up) {
-                (void)remove(row.id);
-                err << "Skipping " << row.path << ": index error: " << up.error().message() << '\n';
-                return;
-            }
-            ++count;
-        };
-        // A second file with an id already written replaces that row once the indexes
-        // exist (its old tags are then found through the index); kept in listing order,
-        // so the file listed last still wins.
-        std::unordered_set<std::string> written;
-        std::vector<NoteSummary> repeats;
-        for (size_t k = 0; k < reader.chunks(); ++k) {
-            for (FileOutcome& o : reader.take(k)) {
-                if (!o.row) {
-                    err << o.problem;
-                } else if (!written.insert(o.row->id).second) {
-                    repeats.push_back(std::move(*o.row));
-                } else {
-                    write(*o.row, false);
+    Status st;
+    if (kept == 0 || kept * 2 < paths.size()) {
+        // Files are read and parsed on other threads while this one writes the rows, in
+        // listing order. Every row is written anew, each tag row after its note's row, so
+        // the foreign key holds by construction; with the checks off SQLite empties both
+        // tables at once instead of row by row. They are back on before anyone else uses
+        // the connection. The rebuild writes the whole index into the log; copying it into
+        // the database file happens in the background afterwards instead of inside the commit.
+        ChunkedReader reader(paths, rules);
+        st = in_transaction(db_, [&]() -> Status {
+            // The secondary indexes are built once after the rows are in, which is much
+            // cheaper than keeping them current row by row. The transaction makes this
+            // invisible to any other reader.
+            QN_CHECK(
+                db_.exec("DROP INDEX IF EXISTS idx_note_tags_lower; DROP INDEX IF EXISTS "
+                         "idx_note_tags_note; DROP INDEX IF EXISTS idx_notes_subject_lower; "
+                         "DROP INDEX IF EXISTS idx_notes_folder;"));
+            QN_CHECK(db_.exec(kDropFileTriggers));
+            QN_CHECK(db_.exec("DELETE FROM note_tags"));
+            QN_CHECK(db_.exec("DELETE FROM notes"));
+            QN_CHECK(db_.exec("DELETE FROM note_files"));
+            // Rows are written without a savepoint each (that would double the statements of
+            // every row); a row that fails half-way is taken out whole instead.
+            auto write = [&](size_t i, const NoteSummary& row, bool repeated) {
+                Status up = write_row(row, repeated);
+                if (!up) {
+                    (void)remove(row.id);
+                    err << "Skipping " << row.path << ": index error: " << up.error().message()
+                        << '\n';
+                    return;
                 }
-                o = FileOutcome{};
+                note_read(i, row.id);
+                ++count;
+            };
+            // A second file with an id already written replaces that row once the indexes
+            // exist (its old tags are then found through the index); kept in listing order,
+            // so the file listed last still wins.
+            std::unordered_set<std::string> written;
+            std::vector<std::pair<size_t, NoteSummary>> repeats;
+            for (size_t k = 0; k < reader.chunks(); ++k) {
+                size_t i = k * ChunkedReader::kChunk;
+                for (FileOutcome& o : reader.take(k)) {
+                    if (!o.row) {
+                        err << o.problem;
+                    } else if (!written.insert(o.row->id).second) {
+                        repeats.emplace_back(i, std::move(*o.row));
+                    } else {
+                        write(i, *o.row, false);
+                    }
+                    o = FileOutcome{};
+                    ++i;
+                }
+            }
+            QN_CHECK(db_.exec(
+                "CREATE INDEX IF NOT EXISTS idx_note_tags_lower ON note_tags(tag_lower);"
+                "CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);"
+                "CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);"
+                "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);"));
+            for (const auto& [i, row] : repeats) write(i, row, true);
+            QN_CHECK(db_.exec(kFileTriggers));
+            if (reuse) QN_CHECK(record_files(db_, paths, stamps, to_record));
+            return {};
+        });
+    } else {
+        // Most rows stay: only the other files are read, the rows no file gives any more
+        // go, and what is left is what a full rebuild would have written.
+        std::vector<std::string> to_read;
+        std::vector<size_t> read_at;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            if (kept_id[i].empty()) {
+                to_read.push_back(paths[i]);
+                read_at.push_back(i);
             }
         }
-        QN_CHECK(
-            db_.exec("CREATE INDEX IF NOT EXISTS idx_note_tags_lower ON note_tags(tag_lower);"
-                     "CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);"
-                     "CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);"
-                     "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);"));
-        for (const NoteSummary& row : repeats) write(row, true);
-        return {};
-    });
+        ChunkedReader reader(to_read, rules);
+        st = in_transaction(db_, [&]() -> Status {
+            // Nothing to read and no other row: the index is as the files are. (Each kept
+            // row has an id of its own, as only the row of its id names its file.)
+            if (to_read.empty()) {
+                QN_TRY(Statement rows, db_.prepare("SELECT count(*) FROM notes"));
+                QN_TRY(bool row, rows.step());
+                if (row && static_cast<size_t>(rows.integer(0)) == kept) {
+                    count = kept;
+                    return {};
+                }
+            }
+            std::vector<FileOutcome> read;
+            read.reserve(to_read.size());
+            for (size_t k = 0; k < reader.chunks(); ++k) {
+                for (FileOutcome& o : reader.take(k)) read.push_back(std::move(o));
+            }
+            // The id each file gives, and the file each id's row comes from: the one listed
+            // last, as in a full rebuild.
+            std::vector<const std::string*> id_of(paths.size(), nullptr);
+            std::vector<NoteSummary*> row_of(paths.size(), nullptr);
+            for (size_t i = 0; i < paths.size(); ++i) {
+                if (!kept_id[i].empty()) id_of[i] = &kept_id[i];
+            }
+            for (size_t r = 0; r < read.size(); ++r) {
+                if (!read[r].row) {
+                    err << read[r].problem;
+                    continue;
+                }
+                row_of[read_at[r]] = &*read[r].row;
+                id_of[read_at[r]] = &read[r].row->id;
+            }
+            std::unordered_map<std::string_view, size_t> source;
+            for (size_t i = 0; i < paths.size(); ++i) {
+                if (!id_of[i]) continue;
+                source.insert_or_assign(std::string_view(*id_of[i]), i);
+                ++count;
+            }
+            // Rows of notes that no file gives any more.
+            std::vector<std::string> gone;
+            {
+                QN_TRY(Statement ids, db_.prepare("SELECT id FROM notes"));
+                for (;;) {
+                    QN_TRY(bool row, ids.step());
+                    if (!row) break;
+                    if (!source.contains(ids.text_view(0))) gone.push_back(ids.text(0));
+                }
+            }
+            for (const std::string& id : gone) {
+                for (const char* sql : {"DELETE FROM note_tags WHERE note_id = ?1",
+                                        "DELETE FROM notes WHERE id = ?1"}) {
+                    QN_TRY(Statement* del, prepared(sql));
+                    del->bind_static(1, id);
+                    QN_CHECK(del->run());
+                }
+            }
+            // The rows read anew, in listing order; the ones that lose to a file listed
+            // later are not written at all.
+            for (size_t i = 0; i < paths.size(); ++i) {
+                if (!row_of[i] || source.at(row_of[i]->id) != i) {
+                    if (row_of[i]) note_read(i, row_of[i]->id);
+                    continue;
+                }
+                const NoteSummary& row = *row_of[i];
+                if (Status up = write_row(row, true); !up) {
+                    (void)remove(row.id);
+                    err << "Skipping " << row.path << ": index error: " << up.error().message()
+                        << '\n';
+                    --count;
+                    continue;
+                }
+                note_read(i, row.id);
+            }
+            // Records of files read again that gave no row are stale.
+            for (size_t r = 0; r < read.size(); ++r) {
+                if (read[r].row) continue;
+                QN_TRY(Statement* del, prepared("DELETE FROM note_files WHERE path = ?1"));
+                del->bind_static(1, to_read[r]);
+                QN_CHECK(del->run());
+            }
+            QN_CHECK(record_files(db_, paths, stamps, to_record));
+            return {};
+        });
+        if (st) reused_rows_ = kept;
+    }
     Status fk = db_.exec("PRAGMA foreign_keys=ON");
     (void)db_.exec("PRAGMA wal_autocheckpoint=1000");
     if (const char* file = sqlite3_db_filename(db_.handle(), "main"); file && *file) {

@@ -1,9 +1,10 @@
 // The search index: `index.sqlite` in the application data folder, a cache of the
 // frontmatter of every note file so that lists, searches, subjects and notebook pages
 // need no file reads. It is rebuilt from the note files at every start and kept current
-// by every command that writes a note. A NoteIndex owns the one connection and its
-// prepared statements; callers use it only under the database lock (DbLock), so every
-// function runs on whichever thread holds that lock.
+// by every command that writes a note. A start may keep the rows of files that have not
+// changed since the index was written (see RebuildMode::ReuseUnchanged). A NoteIndex owns
+// the one connection and its prepared statements; callers use it only under the database
+// lock (DbLock), so every function runs on whichever thread holds that lock.
 #pragma once
 
 #include <filesystem>
@@ -41,6 +42,18 @@ std::string normalize_timestamp(std::string_view text);
 // `%` and `_` is escaped, so user text only ever matches itself.
 std::string escape_like(std::string_view text);
 
+// How a rebuild treats the rows already in the index.
+enum class RebuildMode {
+    // Every file is read again.
+    Full,
+    // The rows of files whose size, modification and change times (nanoseconds) and inode
+    // are what they were when their rows were written are kept, and only the other files
+    // are read; the result is the same as a full rebuild. Files changed shortly before
+    // they were read, or on a file system without sub-second timestamps, are read every
+    // time; an index written by another version is rebuilt in full.
+    ReuseUnchanged,
+};
+
 class NoteIndex {
   public:
     // Wraps an open connection as it is (no pragmas, no schema).
@@ -64,7 +77,10 @@ class NoteIndex {
     // Empties the index and fills it from the `.md` files directly inside `notes_dir`,
     // in one transaction. Files that cannot be read, parsed or indexed are reported on
     // `err` and left out. Answers the number of notes indexed.
-    Result<size_t> rebuild(const std::filesystem::path& notes_dir, std::ostream& err);
+    Result<size_t> rebuild(const std::filesystem::path& notes_dir, std::ostream& err,
+                           RebuildMode mode = RebuildMode::Full);
+    // How many rows the last rebuild kept without reading their files.
+    size_t reused_rows() const { return reused_rows_; }
     // Notes whose title, subject or a tag contains `text` and that match every subject
     // and tag (by substring, ignoring case), best match first. With no terms at all,
     // every note: favorites first, then newest first.
@@ -98,8 +114,10 @@ class NoteIndex {
     Result<Statement*> prepared(const std::string& sql);
     // upsert, optionally without clearing earlier tag rows (a rebuild knows there are none).
     Status upsert_row(const NoteSummary& row, bool clear_tags);
-    // The statements of an upsert without its savepoint.
+    // The statements of an upsert without its savepoint. With `clear_tags` (a row that may
+    // exist already) its earlier tag rows go, and so does the record of the file it came from.
     Status write_row(const NoteSummary& row, bool clear_tags);
+
 
     Database db_;
     // After the connection: a connection replaced by a move closes while the mirror its
@@ -116,6 +134,7 @@ class NoteIndex {
     std::string version_prefix_;
     uint64_t writes_ = 0;
     std::string kept_list_version_, kept_list_;
+    size_t reused_rows_ = 0;
     // Declared last, so a running checkpoint ends before the connection closes.
     BackgroundCheckpoint checkpoint_;
 };

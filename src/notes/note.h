@@ -17,10 +17,6 @@
 #include "util/json.h"
 #include "util/json_writer.h"
 
-namespace qn {
-class ArgReader;
-}
-
 namespace qn::notes {
 
 // The eighteen frontmatter fields with their defaults (a key absent from the file reads
@@ -97,9 +93,6 @@ struct NoteInput {
     std::string sidebar;
     uint64_t cursor = 0;
     std::string body;
-
-    // Reads the record from a command's nested argument object (throws ArgError).
-    static NoteInput decode(const ArgReader& reader);
 };
 
 // JSON forms, keys in their fixed orders (twenty for Note, fourteen for NoteSummary).

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/app_state.h"
+#include "app/app_state.h"
 #include "notes/index.h"
 #include "notes/note.h"
 

@@ -192,13 +192,27 @@ std::optional<std::string> expand_rle_bmp(const std::string& d) {
     return out;
 }
 
+// A build with AddressSanitizer reserves terabytes of address space for its shadow memory
+// before anything runs, so no limit on the address space could hold there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLimitAddressSpace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLimitAddressSpace = false;
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
+
 void apply_limits(int argc, char** argv) {
     for (int i = 0; i + 1 < argc; i += 2) {
         std::string key = argv[i];
         rlim_t value = std::strtoull(argv[i + 1], nullptr, 10);
         if (value == 0) continue;
         rlimit lim{value, value};
-        if (key == "--memory") setrlimit(RLIMIT_AS, &lim);
+        if (key == "--memory" && kLimitAddressSpace) setrlimit(RLIMIT_AS, &lim);
         if (key == "--seconds") setrlimit(RLIMIT_CPU, &lim);
     }
 }

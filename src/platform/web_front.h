@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "commands/request.h"
+#include "app/request.h"
 #include "lib/asset_scope.h"
 
 namespace qn::web {

@@ -261,6 +261,9 @@ std::optional<std::chrono::system_clock::time_point> parse_rfc3339(std::string_v
     if (pos != s.size()) return std::nullopt;
     int64_t secs = int64_t(days_from_civil(Y, static_cast<unsigned>(M), static_cast<unsigned>(D))) *
                        86400 + h * 3600 + m * 60 + sec - offset;
+    // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
+    constexpr int64_t kMaxSeconds = INT64_MAX / 1'000'000'000 - 1;
+    if (secs > kMaxSeconds || secs < -kMaxSeconds) return std::nullopt;
     return std::chrono::system_clock::time_point(std::chrono::seconds(secs)) +
            std::chrono::duration_cast<std::chrono::system_clock::duration>(
                std::chrono::nanoseconds(nanos));

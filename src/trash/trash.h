@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/app_state.h"
+#include "app/app_state.h"
 #include "util/error.h"
 #include "util/json.h"
 

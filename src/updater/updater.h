@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "commands/request.h"
+#include "app/request.h"
 #include "platform/launcher.h"
 #include "updater/http.h"
 #include "util/error.h"

@@ -283,6 +283,34 @@ TEST(NoteParse, ANulInTheFrontmatterIsAFormatError) {
     ASSERT_FALSE(quoted.ok());
 }
 
+// Bytes that are not UTF-8 in the frontmatter are a format error, not a reader that never
+// returns (found by fuzzing the note file reader).
+TEST(NoteParse, AFrontmatterThatIsNotUtf8IsAFormatError) {
+    for (const char* text :
+         {"---\n!ids,ubjectt:\xb6 \xff\n---\n", "---\ntitle: \"a\xff" "b\"\n---\n"}) {
+        auto note = parse_note(text, "/x.md");
+        ASSERT_FALSE(note.ok()) << text;
+        EXPECT_EQ(note.error().message(), "Note format error: the frontmatter is not UTF-8 text");
+    }
+}
+
+// A text that is not UTF-8 would be written changed: nothing is written (found by fuzzing
+// the writer and reader round trip).
+TEST(NoteWrite, TextThatIsNotUtf8IsRefused) {
+    Frontmatter m;
+    m.id = "x";
+    EXPECT_TRUE(serialize_note(m, "body").ok());
+    const std::string bad = "a\xff" "b";
+    Frontmatter title = m, tag = m, created = m;
+    title.title = bad;
+    tag.tags = {"ok", bad};
+    created.created_at = bad;
+    for (const Frontmatter* f : {&title, &tag, &created}) {
+        EXPECT_FALSE(serialize_note(*f, "body").ok());
+    }
+    EXPECT_FALSE(serialize_note(m, bad).ok());
+}
+
 // The extremes of the integer fields, as written, are read back by the direct reader.
 TEST(NoteWrite, ExtremeIntegersAreReadDirectly) {
     for (int64_t position : {INT64_MIN, INT64_MIN + 1, int64_t{-1}, INT64_MAX}) {

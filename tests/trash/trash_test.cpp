@@ -345,5 +345,15 @@ TEST_F(TrashTest, KilledWhileTrashingAndRestoringEveryNoteExistsExactlyOnce) {
     EXPECT_GT(seen_in_trash.size(), all.size() / 2);  // the children really churned
 }
 
+// A deletion time the clock cannot hold (it counts nanoseconds in 64 bits) is unreadable,
+// not a time that wrapped around (found by fuzzing the tombstone reader).
+TEST(TrashDates, DatesBeyondTheClocksRangeAreUnreadable) {
+    EXPECT_FALSE(trash::parse_rfc3339("7735-01-01T00:00:00Z").has_value());
+    EXPECT_FALSE(trash::parse_rfc3339("1000-01-01T00:00:00Z").has_value());
+    auto late = trash::parse_rfc3339("2262-01-01T00:00:00Z");
+    ASSERT_TRUE(late.has_value());
+    EXPECT_GT(*late, *trash::parse_rfc3339("2026-03-31T12:00:00Z"));
+}
+
 }  // namespace
 }  // namespace qn
