@@ -53,6 +53,8 @@ async function openNote(body, viewport) {
   const app = await openTestPages(async (env) => (await saveNote(env, pageInput("Surface test", { body }))).id, viewport);
   await app.page.goto(noteUrl(app));
   await app.page.waitForFunction(() => window.__surface?.ready >= 1);
+  // the render that follows the load (toolbar state, word count) lands before the first key
+  await app.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   return app;
 }
 
@@ -67,6 +69,8 @@ async function caretAfter(page, text) {
     editor.commands.focus();
     editor.commands.setTextSelection(at);
   }, text);
+  // the editor takes the focus in the next frame: keys sent before it would land outside
+  await page.waitForFunction(() => document.activeElement?.closest(".ProseMirror"));
 }
 
 async function paste(page, data) {

@@ -9,9 +9,9 @@
 //
 // Contract:
 // - Body out: after every change made in the surface (once ready) `onBodyChange` receives the
-//   document as body text, trailing newlines removed. It is written once the typing pauses
-//   (150 ms, and at least once a second while it goes on); `ref.getBody()` and `ref.takeBody()`
-//   always give the current text at once.
+//   document as body text, trailing newlines removed: at once for an ordinary page, and for a
+//   very long one once the typing pauses (150 ms, and at least once a second while it goes on);
+//   `ref.getBody()` and `ref.takeBody()` always give the current text at once.
 // - Body in: when `body` differs from the last text the surface produced, the content is
 //   replaced by reading it; that is not reported as a change and is not undoable. Bodies longer
 //   than 30,000 characters arrive in pieces: read-only meanwhile, with a progress label.
@@ -42,6 +42,8 @@ import "./surface/surface.css";
 const ASSETS_RETRY_MS = 200;
 /** While typing goes on, the text is handed over once the keys pause this long… */
 const OUT_PAUSE_MS = 150;
+/** Up to this document size the text is written out with every change: it costs well under a millisecond. */
+const OUT_AT_ONCE_SIZE = 100_000;
 /** …and at least this often. */
 const OUT_MAX_WAIT_MS = 1000;
 /** Texts produced recently; the page editor may hand one back after newer typing. */
@@ -174,10 +176,17 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   const flushRef = useRef(flushOut);
   flushRef.current = flushOut;
 
-  // The text is written when the typing pauses (and at least once a second while it goes on):
-  // writing a long page is work that a keystroke should never wait behind.
+  // A long page's text is written when the typing pauses (and at least once a second while it goes
+  // on): writing it is work that a keystroke should never wait behind.
   function scheduleOut() {
     if (loading.current) return;
+    const current = editorRef.current;
+    if (current && !current.isDestroyed && current.state.doc.content.size <= OUT_AT_ONCE_SIZE) {
+      if (outTimer.current) clearTimeout(outTimer.current);
+      outTimer.current = null;
+      flushRef.current();
+      return;
+    }
     const now = performance.now();
     if (!pending.current) {
       pending.current = true;
