@@ -201,16 +201,20 @@ Result<std::string> read_regular_file(const fs::path& path, const RegularFileRul
 }
 
 Result<std::string> read_regular_file(const char* path, const RegularFileRules& rules) {
+    return read_regular_file_at(AT_FDCWD, path, rules);
+}
+
+Result<std::string> read_regular_file_at(int dir_fd, const char* path, const RegularFileRules& rules) {
     static const char* const kNotRegular = "This is not a regular file.";
     // Non-blocking, so that opening a pipe or a device never waits; the kind is checked on
     // the opened file, so nothing can be swapped in between a check and the read. With a
     // folder to stay inside, the last component is not followed on the first try.
     const int base = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    Fd f{::open(path, base | (rules.inside ? O_NOFOLLOW : 0))};
+    Fd f{::openat(dir_fd, path, base | (rules.inside ? O_NOFOLLOW : 0))};
     bool through_link = false;
     if (f.fd < 0 && rules.inside && errno == ELOOP) {
         through_link = true;
-        f.fd = ::open(path, base);
+        f.fd = ::openat(dir_fd, path, base);
     }
     if (f.fd < 0) return Error::io(os_error_text(errno));
     struct stat st {};
@@ -222,24 +226,30 @@ Result<std::string> read_regular_file(const char* path, const RegularFileRules& 
             return Error::validation("This is a link to a file outside its folder.");
         }
     }
-    const std::string too_large = "The file is larger than " + size_text(rules.max_bytes) + ".";
-    if (static_cast<uint64_t>(st.st_size) > rules.max_bytes) return Error::validation(too_large);
-    // Reads are blocking again: a regular file never waits for a writer.
-    ::fcntl(f.fd, F_SETFL, O_RDONLY);
+    auto too_large = [&] { return Error::validation("The file is larger than " + size_text(rules.max_bytes) + "."); };
+    if (static_cast<uint64_t>(st.st_size) > rules.max_bytes) return too_large();
+    // O_NONBLOCK has no effect on reading a regular file (which never waits for a writer),
+    // so the descriptor is read as it was opened. The bytes go straight into the answer,
+    // sized for the file as it was found plus one byte, so the end shows on the next read.
     std::string out;
-    out.reserve(static_cast<size_t>(std::min<uint64_t>(st.st_size, uint64_t{1} << 26)));
-    char buf[65536];
+    size_t used = 0;
+    out.resize(static_cast<size_t>(std::min<uint64_t>(st.st_size, uint64_t{1} << 26)) + 1);
     for (;;) {
-        ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (used == out.size()) {  // the file grew: room for more, never far past the limit
+            const uint64_t grown = out.size() + std::max<size_t>(out.size(), 65536);
+            out.resize(static_cast<size_t>(rules.max_bytes < grown ? rules.max_bytes + 1 : grown));
+        }
+        ssize_t n = ::read(f.fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             return Error::io(os_error_text(errno));
         }
         if (n == 0) break;
+        used += static_cast<size_t>(n);
         // A file that grows while it is read is still held to the limit.
-        if (out.size() + static_cast<uint64_t>(n) > rules.max_bytes) return Error::validation(too_large);
-        out.append(buf, static_cast<size_t>(n));
+        if (used > rules.max_bytes) return too_large();
     }
+    out.resize(used);
     return out;
 }
 

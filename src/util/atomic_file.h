@@ -54,6 +54,9 @@ struct RegularFileRules {
 Result<std::string> read_regular_file(const char* path, const RegularFileRules& rules = {});
 Result<std::string> read_regular_file(const std::filesystem::path& path,
                                       const RegularFileRules& rules = {});
+// The same for `path` relative to the open folder `dir_fd` (openat; AT_FDCWD for the
+// working folder), which spares walking the folder's own path for each file of a scan.
+Result<std::string> read_regular_file_at(int dir_fd, const char* path, const RegularFileRules& rules = {});
 
 // The text of a size limit for messages: "64 MiB", "512 KiB", "100 bytes".
 std::string size_text(uint64_t bytes);

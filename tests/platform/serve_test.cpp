@@ -8,6 +8,7 @@
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "util/json.h"
 
 namespace qn {
 namespace {
@@ -194,6 +195,21 @@ TEST_F(ServeTest, TheNoteListIsSentAgainOnlyWhenItChanged) {
     EXPECT_EQ(after->status, 200);
     EXPECT_NE(after->body.find("\"title\":\"Fresh\""), std::string::npos) << after->body;
     EXPECT_NE(after->get_header_value("X-Quillnest-Version"), version);
+}
+
+// A long answer (a page of several megabytes) arrives whole, byte for byte as written.
+TEST_F(ServeTest, LongAnswersArriveWhole) {
+    std::string body;
+    for (int i = 0; body.size() < (size_t{3} << 20); ++i) body += "Line " + std::to_string(i) + " \\u00e9\\\"x\\n";
+    auto saved = invoke("save_note", R"({"input":{"title":"Long","body":")" + body + R"("}})");
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->status, 200) << saved->body.substr(0, 200);
+    const std::string id = Json::parse(saved->body)["id"];
+    auto got = invoke("get_note", R"({"id":")" + id + R"("})");
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->status, 200);
+    EXPECT_EQ(got->get_header_value("Content-Length"), std::to_string(got->body.size()));
+    EXPECT_EQ(Json::parse(got->body)["body"].get<std::string>(), Json::parse("\"" + body + "\"").get<std::string>());
 }
 
 TEST_F(ServeTest, RejectionsAreJsonStringsWithAnErrorStatus) {

@@ -1,6 +1,8 @@
 // Shared pieces: strict JSON, ids, timestamps, atomic writes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -57,6 +59,34 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFiles) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+// Regular files of every size are read whole, by path and relative to an open folder;
+// the size limit holds at its edge.
+TEST(AtomicFile, RegularFilesAreReadWholeUpToTheLimit) {
+    test::TempDir dir;
+    int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{300001}}) {
+        std::string text(size, '\0');
+        for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + (i * 7) % 26);
+        const std::string name = "f" + std::to_string(size) + ".md";
+        ASSERT_TRUE(write_file_atomic(dir / name, text).ok());
+        auto by_path = read_regular_file(dir / name);
+        auto in_folder = read_regular_file_at(folder, name.c_str());
+        ASSERT_TRUE(by_path.ok() && in_folder.ok()) << size;
+        EXPECT_TRUE(*by_path == text) << size;
+        EXPECT_TRUE(*in_folder == text) << size;
+        RegularFileRules limit{size, nullptr};
+        EXPECT_TRUE(read_regular_file_at(folder, name.c_str(), limit).ok()) << size;
+        if (size > 0) {
+            limit.max_bytes = size - 1;
+            auto refused = read_regular_file_at(folder, name.c_str(), limit);
+            ASSERT_FALSE(refused.ok()) << size;
+            EXPECT_EQ(refused.error().message(), "The file is larger than " + size_text(size - 1) + ".");
+        }
+    }
+    ::close(folder);
 }
 
 TEST(AtomicFile, ReportsTheSystemErrorAndKeepsTheOldFile) {

@@ -28,6 +28,7 @@
 #include "lib/preferences.h"
 #include "lib/setup.h"
 #include "platform/embedded_web.h"
+#include "platform/gtk/scheme_streams.h"
 #include "platform/gtk/selftest.h"
 #include "platform/launcher.h"
 #include "platform/placement.h"
@@ -131,24 +132,29 @@ public:
     }
 
     // `setup` delivers the result of set-up steps 1–8, which run while GTK and WebKit start
-    // (they touch only files and the index; no window exists before they are done).
+    // (they touch only files and the index). The main window's web view is made and starts
+    // loading meanwhile, so that WebKit's own processes start beside the set-up; no request
+    // of the page is answered, and the window is not shown, before the set-up has ended
+    // (requests wait for the main loop, which runs only then).
     int run(const DataPaths& paths, std::future<Result<std::shared_ptr<AppState>>> setup) {
         signal(SIGPIPE, SIG_IGN);
         register_scheme();
 
         paths_ = paths;
+        Window* main = create_window("main", false);  // step 9
+        if (!main) {
+            std::cerr << "Start-up failed: the main window could not be created\n";
+            return 1;
+        }
         auto app = setup.get();
         if (!app) {
             std::cerr << "Start-up failed: " << app.error().message() << '\n';
             return 1;
         }
         scope_ = std::make_unique<AssetScope>(AssetScope::for_paths(paths_));
-
-        Window* main = create_window("main");  // step 9
-        if (!main) {
-            std::cerr << "Start-up failed: the main window could not be created\n";
-            return 1;
-        }
+        // The saved preferences as they are after the set-up (which may carry settings over),
+        // before the page's first document exists.
+        add_preferences_script(main->view);
         bool maximise = read_startup_window(paths_.settings_file());  // step 10
         dispatcher_ = std::make_unique<Dispatcher>(*app, services_);   // step 11
         // Installing an update refuses while further windows are open; sync commands run on
@@ -294,40 +300,18 @@ private:
         g_object_unref(response);
     }
 
-    static void finish(WebKitURISchemeRequest* request, const web::Reply& r) {
+    // Finishes a request with a reply, its body handed to WebKit without copying it: a
+    // text answer is moved into the stream, embedded files are used in place, and a file
+    // segment is read from the file that was checked (never opened again by name).
+    static void finish(WebKitURISchemeRequest* request, web::Reply&& r) {
         GInputStream* stream = nullptr;
         gint64 length = static_cast<gint64>(r.body_size());
         if (r.data) {
             stream = g_memory_input_stream_new_from_data(r.data, static_cast<gssize>(r.size), nullptr);
         } else if (r.is_file()) {
-            // Always the file that was checked, never opened again by name.
-            if (r.offset + r.length == r.file->size()) {
-                // Up to the end of the file: a stream over a copy of the descriptor, from the
-                // offset. (Not a mapping: a file truncated while it is read must not bring the
-                // app down.)
-                int fd = ::dup(r.file->fd());
-                if (fd >= 0 && ::lseek(fd, static_cast<off_t>(r.offset), SEEK_SET) >= 0) {
-                    stream = g_unix_input_stream_new(fd, TRUE);
-                } else if (fd >= 0) {
-                    ::close(fd);
-                }
-            } else {
-                // A part in the middle: read that part.
-                std::string part(r.length, '\0');
-                long long got = r.file->read_at(r.offset, part.data(), part.size());
-                part.resize(static_cast<size_t>(std::max<long long>(got, 0)));
-                GBytes* bytes = g_bytes_new(part.data(), part.size());
-                stream = g_memory_input_stream_new_from_bytes(bytes);
-                g_bytes_unref(bytes);
-            }
-            if (!stream) {
-                finish(request, web::json_reply(404, Json("Not found.")));
-                return;
-            }
+            stream = file_segment_stream(r.file, r.offset, r.length);
         } else {
-            GBytes* bytes = g_bytes_new(r.body.data(), r.body.size());
-            stream = g_memory_input_stream_new_from_bytes(bytes);
-            g_bytes_unref(bytes);
+            stream = text_stream(std::move(r.body));
         }
         finish(request, stream, length, r.status, r.content_type, r.headers);
         g_object_unref(stream);
@@ -355,6 +339,10 @@ private:
         std::string method = m ? m : "GET";
         if (path.empty()) {
             finish(request, web::json_reply(404, Json("Not found.")));
+            return;
+        }
+        if (!dispatcher_ || !scope_) {  // never: requests are served once the set-up has ended
+            finish(request, web::json_reply(503, Json("The app is still starting.")));
             return;
         }
         if (path.rfind(web::kIpcPrefix, 0) == 0) {
@@ -385,7 +373,7 @@ private:
         if (method != "POST") {
             web::Reply r = web::json_reply(405, Json("Commands are called with POST."));
             r.headers.emplace_back("Allow", "POST");
-            finish(request, r);
+            finish(request, std::move(r));
             return;
         }
         auto headers = request_headers(request);
@@ -400,7 +388,7 @@ private:
         }
         auto decoded = web::decode_ipc(command, headers, request_body(request));
         if (auto* reply = std::get_if<web::Reply>(&decoded)) {
-            finish(request, *reply);
+            finish(request, std::move(*reply));
             return;
         }
         web::IpcCall call = std::move(std::get<web::IpcCall>(decoded));
@@ -437,19 +425,26 @@ private:
 
     // ---- windows ----
 
-    Window* create_window(const std::string& label) {
-        WebKitUserContentManager* content = webkit_user_content_manager_new();
+    // Injects the saved preferences at the start of every document of a view's page.
+    void add_preferences_script(WebKitWebView* view) {
+        WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
         std::string script = preferences_script(paths_.settings_file());
         WebKitUserScript* user_script = webkit_user_script_new(
             script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, user_script);
         webkit_user_script_unref(user_script);
+    }
 
+    // A window with its view loading the app. `with_preferences` false leaves the
+    // preferences script to the caller, who adds it before the main loop runs again.
+    Window* create_window(const std::string& label, bool with_preferences = true) {
+        WebKitUserContentManager* content = webkit_user_content_manager_new();
         GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content,
                                                   "web-context", webkit_web_context_get_default(), nullptr));
         g_object_unref(content);
         if (!view) return nullptr;
+        if (with_preferences) add_preferences_script(WEBKIT_WEB_VIEW(view));
         WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
         webkit_settings_set_enable_developer_extras(settings, g_getenv("QUILLNEST_DEVTOOLS") != nullptr);
         webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);

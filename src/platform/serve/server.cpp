@@ -88,7 +88,10 @@ std::string cookie_value(const std::string& header, const std::string& name) {
     return {};
 }
 
-void write_reply(const web::Reply& r, httplib::Response& res, bool head) {
+// Writes a reply into the library's response. A text body is moved, never copied (a long
+// answer such as the list of every note is several megabytes); embedded files and file
+// segments are streamed from where they are.
+void write_reply(web::Reply&& r, httplib::Response& res, bool head) {
     res.status = r.status;
     for (const auto& [k, v] : r.headers) res.set_header(k.c_str(), v);
     if (head) {
@@ -117,7 +120,10 @@ void write_reply(const web::Reply& r, httplib::Response& res, bool head) {
                 return sink.write(buf.data(), static_cast<size_t>(got));
             });
     } else {
-        res.set_content(r.body, r.content_type.c_str());
+        // What set_content does, without copying the text.
+        res.body = std::move(r.body);
+        res.headers.erase("Content-Type");
+        res.set_header("Content-Type", r.content_type);
     }
 }
 
@@ -225,7 +231,7 @@ void Server::install_routes() {
         std::string command = req.matches[1];
         auto decoded = web::decode_ipc(command, lower_headers(req), req.body);
         if (auto* reply = std::get_if<web::Reply>(&decoded)) {
-            write_reply(*reply, res, false);
+            write_reply(std::move(*reply), res, false);
             return;
         }
         web::IpcCall call = std::move(std::get<web::IpcCall>(decoded));
