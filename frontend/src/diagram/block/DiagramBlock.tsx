@@ -107,7 +107,7 @@ export function DiagramBlock({ node, editor, getPos, selected, extension, update
   return (
     <NodeViewWrapper className="qn-diagram my-3" data-diagram-view="" contentEditable={false}>
       <div
-        className={`group relative rounded-lg border bg-white dark:bg-slate-900 ${selected ? "border-blue-500 ring-2 ring-blue-500/30" : "border-slate-200 dark:border-slate-700"}`}
+        className="group relative rounded-lg bg-white dark:bg-slate-900"
         style={{ width, height, marginLeft: x, maxWidth: "none" }}
         onPointerEnter={() => editable && void loadFullEditor().catch(() => {})}
         onDoubleClick={(e) => {
@@ -121,6 +121,9 @@ export function DiagramBlock({ node, editor, getPos, selected, extension, update
             <Drawing d={d} dark={dark} />
           </g>
         </svg>
+        {/* The frame is a layer of its own: changing the box's classes when the block is
+            selected would restyle every element of a large drawing. */}
+        <span aria-hidden className={`pointer-events-none absolute inset-0 rounded-lg border ${selected ? "border-blue-500 ring-2 ring-blue-500/30" : "border-slate-200 dark:border-slate-700"}`} />
         {(open || !d.nodes.length) && (
           <div className="absolute inset-0 flex items-center justify-center bg-white/70 text-sm text-slate-500 dark:bg-slate-900/70 dark:text-slate-400">
             {open ? "Editing in full screen — Esc to return" : "Empty diagram"}
