@@ -52,5 +52,5 @@ window.__opened = () =>
 
 if (new URLSearchParams(location.search).has("dark")) document.documentElement.classList.add("dark");
 createRoot(document.getElementById("root")!).render(
-  <Surface body={body} editable wrap assetsDir="" saveAsset={() => Promise.reject(new Error("no assets here"))} onBodyChange={() => {}} onReady={() => (document.body.dataset.ready = "1")} />,
+  <Surface body={body} editable wrap assetsDir="/no-assets" saveAsset={() => Promise.reject(new Error("no assets here"))} onBodyChange={() => {}} onReady={() => (document.body.dataset.ready = "1")} />,
 );

@@ -37,9 +37,8 @@ export function DiagramBlock({ node, editor, getPos, selected, extension, update
   const editable = editor.isEditable;
   const pos = () => (typeof getPos === "function" ? getPos() : undefined);
 
-  useEffect(() => {
-    if (editor.isEditable) preloadFullEditor();
-  }, [editor]);
+  // A page can turn editable after its blocks are drawn, so the code is fetched either way.
+  useEffect(preloadFullEditor, []);
 
   useEffect(() => {
     const onOpen = (e: Event) => {
