@@ -8,6 +8,7 @@ import { runEngine, type EngineInit, type FromEngine, type ToEngine } from "./en
 import type { LayoutMemory } from "./layout";
 import type { GraphData, GraphNode, GraphSettings } from "./types";
 import { wheelFactor } from "./viewport";
+import { canDrawInWorker, takeGraphWorker } from "./workerPool";
 
 export { reheatLevel } from "./engine";
 
@@ -15,11 +16,6 @@ export interface CanvasOptions {
   compact: boolean;
   centerId?: string;
   onOpen: (node: GraphNode) => void;
-}
-
-/** Whether this browser can hand a canvas to a worker to draw on. */
-function canDrawInWorker(canvas: HTMLCanvasElement): boolean {
-  return typeof Worker === "function" && typeof OffscreenCanvas === "function" && typeof canvas.transferControlToOffscreen === "function";
 }
 
 export class GraphCanvasController {
@@ -31,6 +27,7 @@ export class GraphCanvasController {
   private waiting: ToEngine[] | null = null;
   private deliver: ((message: ToEngine) => void) | null = null;
   private readonly cleanups: (() => void)[] = [];
+  private destroyed = false;
 
   constructor(
     private readonly canvas: HTMLCanvasElement,
@@ -43,6 +40,7 @@ export class GraphCanvasController {
   }
 
   destroy(): void {
+    this.destroyed = true;
     this.send({ type: "stop" });
     this.worker?.terminate();
     for (const cleanup of this.cleanups) cleanup();
@@ -53,37 +51,32 @@ export class GraphCanvasController {
   }
 
   private startWorker(): void {
-    let worker: Worker;
-    try {
-      worker = new Worker(new URL("./graph.worker.ts", import.meta.url), { type: "module" });
-    } catch {
-      this.runHere();
-      return;
-    }
+    const started = takeGraphWorker();
+    if (!started) return this.runHere();
+    const { worker } = started;
     this.worker = worker;
     this.waiting = [];
     worker.onmessage = (event: MessageEvent<FromEngine>) => {
-      if (event.data.type !== "ready") return this.receive(event.data);
-      if (this.waiting === null) return;
-      const offscreen = this.canvas.transferControlToOffscreen();
-      const init: EngineInit = { type: "init", canvas: offscreen, options: this.engineOptions() };
-      worker.postMessage(init, [offscreen]);
-      this.canvas.dataset.engine = "worker";
-      const held = this.waiting;
-      this.waiting = null;
-      this.deliver = (message) => worker.postMessage(message);
-      for (const message of held) this.deliver(message);
+      if (event.data.type !== "ready") this.receive(event.data);
     };
-    // A worker that cannot start (before it took the canvas) leaves the work to the window.
-    worker.onerror = () => {
-      if (this.waiting === null) return;
-      worker.terminate();
-      this.worker = null;
+    void started.ready.then((ok) => {
+      if (this.destroyed || this.waiting === null) return;
       const held = this.waiting;
       this.waiting = null;
-      this.runHere();
+      if (ok) {
+        const offscreen = this.canvas.transferControlToOffscreen();
+        const init: EngineInit = { type: "init", canvas: offscreen, options: this.engineOptions() };
+        worker.postMessage(init, [offscreen]);
+        this.canvas.dataset.engine = "worker";
+        this.deliver = (message) => worker.postMessage(message);
+      } else {
+        // A worker that could not start leaves the work to the window.
+        worker.terminate();
+        this.worker = null;
+        this.runHere();
+      }
       for (const message of held) this.deliver!(message);
-    };
+    });
   }
 
   private runHere(): void {
