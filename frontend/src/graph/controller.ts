@@ -8,7 +8,7 @@ import { runEngine, type EngineInit, type FromEngine, type ToEngine } from "./en
 import type { LayoutMemory } from "./layout";
 import type { GraphData, GraphNode, GraphSettings } from "./types";
 import { wheelFactor } from "./viewport";
-import { canDrawInWorker, takeGraphWorker } from "./workerPool";
+import { canDrawInWorker, returnGraphWorker, takeGraphWorker, type StartedWorker } from "./workerPool";
 
 export { reheatLevel } from "./engine";
 
@@ -22,7 +22,9 @@ export class GraphCanvasController {
   private data: GraphData = { nodes: [], links: [] };
   private layoutKey: string | undefined;
   private pressId: number | null = null;
-  private worker: Worker | null = null;
+  private worker: StartedWorker | null = null;
+  /** Whether the worker took the canvas (and can serve another once this one closes). */
+  private transferred = false;
   /** Messages held until the worker has started; null once it runs (or without a worker). */
   private waiting: ToEngine[] | null = null;
   private deliver: ((message: ToEngine) => void) | null = null;
@@ -42,7 +44,8 @@ export class GraphCanvasController {
   destroy(): void {
     this.destroyed = true;
     this.send({ type: "stop" });
-    this.worker?.terminate();
+    if (this.worker && this.transferred) returnGraphWorker(this.worker);
+    else this.worker?.worker.terminate();
     for (const cleanup of this.cleanups) cleanup();
   }
 
@@ -54,10 +57,14 @@ export class GraphCanvasController {
     const started = takeGraphWorker();
     if (!started) return this.runHere();
     const { worker } = started;
-    this.worker = worker;
+    this.worker = started;
     this.waiting = [];
+    // A worker that served another canvas may still have its messages on the way: only those
+    // after the answer to this canvas's init are taken.
+    let accepting = false;
     worker.onmessage = (event: MessageEvent<FromEngine>) => {
-      if (event.data.type !== "ready") this.receive(event.data);
+      if (event.data.type === "ready") accepting = this.transferred;
+      else if (accepting) this.receive(event.data);
     };
     void started.ready.then((ok) => {
       if (this.destroyed || this.waiting === null) return;
@@ -67,6 +74,7 @@ export class GraphCanvasController {
         const offscreen = this.canvas.transferControlToOffscreen();
         const init: EngineInit = { type: "init", canvas: offscreen, options: this.engineOptions() };
         worker.postMessage(init, [offscreen]);
+        this.transferred = true;
         this.canvas.dataset.engine = "worker";
         this.deliver = (message) => worker.postMessage(message);
       } else {

@@ -23,6 +23,8 @@ const clock = {
 scope.onmessage = (event) => {
   const message = event.data;
   if (message.type === "init") {
+    // A new canvas: the engine of the previous one (closed) stops.
+    receive?.({ type: "stop" });
     const canvas = message.canvas;
     const surface = {
       ctx: canvas.getContext("2d"),
@@ -32,6 +34,8 @@ scope.onmessage = (event) => {
       },
     };
     receive = runEngine(surface, (out, transfer) => scope.postMessage(out, transfer ?? []), message.options, clock, true);
+    // Everything the window receives after this answer comes from the new canvas's engine.
+    scope.postMessage({ type: "ready" });
     return;
   }
   receive?.(message);

@@ -1,5 +1,6 @@
 // The graph engine's worker, started ahead: a view that is about to show a graph starts one
-// while its data is still on the way, and the canvas takes it over once there.
+// while its data is still on the way, and the canvas takes it over once there. A closed canvas
+// hands its worker back for the next one.
 export interface StartedWorker {
   worker: Worker;
   /** True once the worker's code runs; false when it could not start. */
@@ -44,4 +45,11 @@ export function takeGraphWorker(): StartedWorker | null {
   const taken = spare ?? start();
   spare = null;
   return taken;
+}
+
+/** A worker whose canvas closed, kept for the next canvas (one is kept; others end). */
+export function returnGraphWorker(started: StartedWorker): void {
+  started.worker.onmessage = null;
+  if (spare) started.worker.terminate();
+  else spare = started;
 }
