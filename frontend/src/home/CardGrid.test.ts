@@ -35,8 +35,8 @@ describe("rowSize", () => {
   });
 });
 
-describe("CardGrid's first frame", () => {
-  it("holds the visible rows only; the rows beyond follow after it", async () => {
+describe("CardGrid's frames", () => {
+  it("of each new list holds the visible rows only; the rows beyond follow after it", async () => {
     const { createElement, createRef } = await import("react");
     const { act, render, waitFor, cleanup } = await import("@testing-library/react");
     const { CardGrid, OVERSCAN_ROWS } = await import("./CardGrid");
@@ -51,11 +51,11 @@ describe("CardGrid's first frame", () => {
     const raf = vi.spyOn(window, "requestAnimationFrame").mockImplementation((callback) => frames.push(callback));
     try {
       // As in Home: the grid is in the page before the first list comes in.
-      const grid = (active: boolean) =>
+      const grid = (active: boolean, list = records) =>
         createElement(
           "div",
           { ref: scroller, style: { height: 300, overflowY: "auto" } },
-          createElement(CardGrid, { visible: records, columns: 3, active, loaded: active, scroller, notebooks: new Map(), pageCounts: new Map(), selection: new Set<string>(), menuFor: null, actions }),
+          createElement(CardGrid, { visible: list, columns: 3, active, loaded: active, scroller, notebooks: new Map(), pageCounts: new Map(), selection: new Set<string>(), menuFor: null, actions }),
         );
       const { rerender } = render(grid(false));
       rerender(grid(true));
@@ -64,6 +64,14 @@ describe("CardGrid's first frame", () => {
       await new Promise((resolve) => setTimeout(resolve, 20));
       expect(rows()).toBe(2);
       raf.mockRestore();
+      act(() => frames.splice(0).forEach((frame) => frame(performance.now())));
+      await waitFor(() => expect(rows()).toBe(2 + OVERSCAN_ROWS));
+
+      // A new list (a search's answer) starts again with the visible rows only.
+      const held = vi.spyOn(window, "requestAnimationFrame").mockImplementation((callback) => frames.push(callback));
+      rerender(grid(true, records.slice(1)));
+      expect(rows()).toBe(2);
+      held.mockRestore();
       act(() => frames.splice(0).forEach((frame) => frame(performance.now())));
       await waitFor(() => expect(rows()).toBe(2 + OVERSCAN_ROWS));
     } finally {

@@ -52,20 +52,22 @@ export const OVERSCAN_ROWS = 4;
 
 export function CardGrid({ visible, columns, active, loaded, scroller, notebooks, pageCounts, selection, menuFor, actions }: CardGridProps) {
   const rows = Math.ceil(visible.length / columns);
-  // The first frame of cards holds the visible rows only; the rows beyond them are added in
-  // a task right after that frame is painted, long before anyone can scroll to them.
-  const [overscan, setOverscan] = useState(0);
+  // The first frame of each new list (the first load, every search) holds the visible rows
+  // only; the rows beyond them are added in a task right after that frame is painted, long
+  // before anyone can scroll to them.
+  const [settled, setSettled] = useState<readonly NoteSummary[] | null>(null);
+  const overscan = settled === visible ? OVERSCAN_ROWS : 0;
   useEffect(() => {
-    if (overscan > 0 || !active || rows === 0) return;
+    if (settled === visible || !active || rows === 0) return;
     let timer = 0;
     const frame = requestAnimationFrame(() => {
-      timer = window.setTimeout(() => setOverscan(OVERSCAN_ROWS), 0);
+      timer = window.setTimeout(() => setSettled(visible), 0);
     });
     return () => {
       cancelAnimationFrame(frame);
       clearTimeout(timer);
     };
-  }, [overscan, active, rows]);
+  }, [settled, visible, active, rows]);
   const virtualizer = useVirtualizer({
     count: active ? rows : 0,
     getScrollElement: () => scroller.current,
