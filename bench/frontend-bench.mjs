@@ -4,34 +4,17 @@
 // box → updated list beyond the 200 ms debounce, over a fixed mix of queries. Anchors are the
 // raw command round trips measured in the same page. A workload that fails prints a failed
 // row with the reason.
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import { isolatedEnv, launchBrowser, startHost } from "../e2e/support/harness.mjs";
+import { notesFolder, random, uuid, writeNote } from "./common/noteFiles.mjs";
 
 const COUNT = Number(process.env.QN_BENCH_NOTES ?? 10000);
 const REPS = Number(process.env.QN_BENCH_REPS ?? 3);
 const WORDS = ["alpha", "biology", "cell", "delta", "echo", "forest", "gamma", "harbor", "iris", "jasper", "kepler", "lumen", "meadow", "nova", "orbit", "prism", "quartz", "river", "sigma", "tundra", "umber", "vortex", "willow", "xenon", "yonder", "zephyr"];
 const SUBJECTS = ["Biology", "History", "Physics", "Literature", "Art", "Mathematics", ""];
 
-/** Seeded generator (mulberry32), so every run sees the same library. */
-function random(seed) {
-  return () => {
-    seed |= 0;
-    seed = (seed + 0x6d2b79f5) | 0;
-    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
-const quote = (text) => `'${text.replace(/'/g, "''")}'`;
-const hex = (rand, n) => Array.from({ length: n }, () => Math.floor(rand() * 16).toString(16)).join("");
-const uuid = (rand) => `${hex(rand, 8)}-${hex(rand, 4)}-4${hex(rand, 3)}-${"89ab"[Math.floor(rand() * 4)]}${hex(rand, 3)}-${hex(rand, 12)}`;
-
 /** Writes the note files straight into the notes folder; the host indexes them at start. */
 function generate(home, count) {
-  const dir = join(home, "Documents/Quillnest/notes");
-  mkdirSync(dir, { recursive: true });
+  const dir = notesFolder(home);
   const rand = random(20261215);
   const notebooks = [];
   for (let i = 0; i < count; i++) {
@@ -43,28 +26,8 @@ function generate(home, count) {
     const subject = folder ? "" : SUBJECTS[Math.floor(rand() * SUBJECTS.length)];
     const tags = folder || notebook ? [] : [pick(), pick()].slice(0, Math.floor(rand() * 3));
     const stamp = new Date(Date.UTC(2026, 0, 1) + Math.floor(rand() * 300 * 86400) * 1000).toISOString().slice(0, 19) + "Z";
-    const lines = [
-      "---",
-      `id: ${id}`,
-      `title: ${quote(title)}`,
-      `subject: ${quote(subject)}`,
-      tags.length ? `tags:\n${[...new Set(tags)].map((t) => `- ${t}`).join("\n")}` : "tags: []",
-      ...(notebook ? ["kind: folder"] : []),
-      ...(folder ? [`folder: ${folder}`] : []),
-      "language: en",
-      "font: Inter",
-      `favorite: ${rand() < 0.02}`,
-      "wrap: true",
-      "preview: false",
-      "sidebar: ''",
-      "cursor: 0",
-      `createdAt: ${stamp}`,
-      `updatedAt: ${stamp}`,
-      "---",
-      `Body of ${title} with some ${pick()} words.`,
-      "",
-    ];
-    writeFileSync(join(dir, `${id}.md`), lines.join("\n"));
+    const favorite = rand() < 0.02;
+    writeNote(dir, { id, title, subject, tags, notebook, folder, favorite, stamp, body: `Body of ${title} with some ${pick()} words.` });
     if (notebook) notebooks.push(id);
   }
 }

@@ -4,9 +4,8 @@
 // positions remembered), and the longest main-thread task while the 10,000 nodes settle, from
 // the first drawn frame until the simulation stops (Chromium's long-task entries, which list
 // tasks over 50 ms). Anchor of the opening rows: the raw get_link_graph round trip in the page.
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import { isolatedEnv, launchBrowser, startHost } from "../e2e/support/harness.mjs";
+import { notesFolder, random, uuid, writeNote } from "./common/noteFiles.mjs";
 
 const COUNT = Number(process.env.QN_BENCH_NOTES ?? 10000);
 const SETTLE_CAP_MS = Number(process.env.QN_BENCH_SETTLE_MS ?? 240000);
@@ -18,23 +17,9 @@ export const WORKLOADS = {
   opening: `graph: longest main-thread task while opening, ${n} notes (report only)`,
 };
 
-function random(seed) {
-  return () => {
-    seed |= 0;
-    seed = (seed + 0x6d2b79f5) | 0;
-    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
-const hex = (rand, k) => Array.from({ length: k }, () => Math.floor(rand() * 16).toString(16)).join("");
-const uuid = (rand) => `${hex(rand, 8)}-${hex(rand, 4)}-4${hex(rand, 3)}-${"89ab"[Math.floor(rand() * 4)]}${hex(rand, 3)}-${hex(rand, 12)}`;
-
 /** Note files written straight into the notes folder: each page links to one or two earlier ones. */
 function generate(home, count) {
-  const dir = join(home, "Documents/Quillnest/notes");
-  mkdirSync(dir, { recursive: true });
+  const dir = notesFolder(home);
   const rand = random(20261216);
   const ids = [];
   for (let i = 0; i < count; i++) {
@@ -44,26 +29,7 @@ function generate(home, count) {
     if (i > 0 && rand() < 0.5) targets.add(ids[Math.floor(rand() * i)]);
     const stamp = new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString().slice(0, 19) + "Z";
     const body = [...targets].map((t) => `[link](quillnest://${t})`).join(" ");
-    const lines = [
-      "---",
-      `id: ${id}`,
-      `title: 'Page ${i}'`,
-      "subject: ''",
-      "tags: []",
-      "language: en",
-      "font: Inter",
-      "favorite: false",
-      "wrap: true",
-      "preview: false",
-      "sidebar: ''",
-      "cursor: 0",
-      `createdAt: ${stamp}`,
-      `updatedAt: ${stamp}`,
-      "---",
-      `Page ${i} ${body}`,
-      "",
-    ];
-    writeFileSync(join(dir, `${id}.md`), lines.join("\n"));
+    writeNote(dir, { id, title: `Page ${i}`, stamp, body: `Page ${i} ${body}` });
     ids.push(id);
   }
 }

@@ -64,6 +64,9 @@ test("force simulation tick", () => {
   for (const [n, ticks, rounds] of [[1000, 60, 3], [5000, 30, 2], [10000, 20, 2]] as const) {
     const workload = `graph: mean simulation tick, ${n.toLocaleString("en-US")} nodes (average degree 3)`;
     try {
+      // One untimed run of each first, so that neither is timed while its code is compiled.
+      oursPerTick(n, ticks);
+      d3PerTick(n, ticks);
       const ours: number[] = [];
       const anchor: number[] = [];
       for (let r = 0; r < rounds; r++) {

@@ -1,10 +1,8 @@
-// Speed of the importers in Node: a generated 100-page .docx (cold: first import in the
-// process; warm: median of three more) and a generated 50-page text PDF per page. Anchors are
-// measured by bench/extra-import.sh on the same files: pandoc -t markdown and pdftotext.
-import { appendFileSync, existsSync, readFileSync } from "node:fs";
+// Speed of the document importer in Node: a generated 100-page .docx (cold: first import in the
+// process; warm: median of three more). The anchor, pandoc -t markdown on the same file, is
+// measured by bench/extra-import.sh. (The PDF import is timed in Chromium: pdf-import-bench.mjs.)
+import { appendFileSync, readFileSync } from "node:fs";
 import { importDocument } from "../frontend/src/import/index";
-import { importPdfEditable } from "../frontend/src/import/pdf/pdf";
-import { readPdfsInNode } from "../frontend/src/import/pdf/nodePdfJs";
 
 declare const test: (name: string, fn: () => Promise<void>, timeout?: number) => void;
 
@@ -37,26 +35,3 @@ test("100-page .docx", async () => {
     row({ workload, ours: null, anchor: pandoc, unit: "ms", target: "≤ 1× anchor", limit: { ratio: 1 }, error: String(e) });
   }
 }, 300_000);
-
-test("50-page text PDF", async () => {
-  const workload = "editable import of a 50-page text PDF, per page";
-  const pages = Number(env.BENCH_PDF_PAGES || 0);
-  const perPage = env.ANCHOR_PDFTOTEXT_MS && pages ? round(Number(env.ANCHOR_PDFTOTEXT_MS) / pages) : null;
-  if (!existsSync(env.BENCH_PDF!)) return;
-  try {
-    readPdfsInNode();
-    const bytes = new Uint8Array(readFileSync(env.BENCH_PDF!));
-    const times: number[] = [];
-    let count = 0;
-    for (let i = 0; i < 3; i++) {
-      const t = performance.now();
-      const r = await importPdfEditable(bytes, save, null);
-      times.push(performance.now() - t);
-      count = r.pages;
-      if (!r.body.trim()) throw new Error("the import read no text");
-    }
-    row({ workload, ours: round(median(times) / count), anchor: perPage, unit: "ms", target: "≤ 5× anchor", limit: { ratio: 5 } });
-  } catch (e) {
-    row({ workload, ours: null, anchor: perPage, unit: "ms", target: "≤ 5× anchor", limit: { ratio: 5 }, error: String(e) });
-  }
-}, 600_000);

@@ -2,7 +2,7 @@
 // a click on a card to an editable 20 KB body (the first time, while the editor's code loads,
 // and again afterwards), Ctrl+O to the quick switcher's first rows, and the export of a
 // 100-page notebook to Markdown from Home against the same export_note calls made one after
-// another straight against the host.
+// another straight against the host (the notebook's page list included, as the export asks for it).
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { isolatedEnv, launchBrowser, startHost } from "../e2e/support/harness.mjs";
@@ -63,11 +63,17 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const row = (r) => console.log("BENCH " + JSON.stringify({ unit: "ms", ...r }));
 const failed = (workload, target, limit, error) => row({ workload, ours: null, anchor: null, target, limit, error: String(error?.message ?? error).split("\n")[0] });
 
+/** Searches for a title and waits until the settled list shows that card first. */
 async function showCard(page, title) {
   const box = page.getByLabel("Search", { exact: true });
   await box.fill(title);
-  await page.locator('[data-testid="note-card"]', { hasText: title }).first().waitFor({ timeout: 60000 });
-  await page.waitForFunction(() => document.querySelector('[data-testid="home-list"]')?.getAttribute("aria-busy") === "false");
+  await page.waitForFunction(
+    (title) =>
+      document.querySelector('[data-testid="home-list"]')?.getAttribute("aria-busy") === "false" &&
+      document.querySelector('[data-testid="note-card"] [data-testid="card-title"]')?.textContent === title,
+    title,
+    { timeout: 60000 },
+  );
 }
 
 /** Click on the card → an editable body holding the page's text. */
@@ -162,14 +168,18 @@ try {
     const anchors = [];
     for (let i = 0; i < REPS; i++) {
       await showCard(page, "Export set");
+      // The card's menu, then its Download list opened from the keyboard with the first format
+      // focused, then Enter on ".md": every step waits for the state it needs, not for a clock.
       const card = page.locator('[data-testid="note-card"]', { hasText: "Export set" }).first();
-      await card.hover();
       await card.locator("xpath=..").getByRole("button", { name: "More actions" }).click();
-      await page.getByTestId("card-menu").getByRole("menuitem", { name: /Download/ }).hover();
+      const download = page.getByTestId("card-menu").getByRole("menuitem", { name: /Download/ });
+      await download.focus();
+      await download.press("ArrowRight");
+      await page.waitForFunction(() => document.activeElement?.closest('[data-testid="download-menu"]') && document.activeElement.textContent.includes(".md"));
       await page.evaluate(() => {
         window.__qnExport = new Promise((resolve) => {
           let start = 0;
-          document.addEventListener("click", () => (start = performance.now()), { capture: true, once: true });
+          document.addEventListener("keydown", (e) => e.key === "Enter" && (start = performance.now()), { capture: true, once: true });
           const watch = new MutationObserver(() => {
             const notice = [...document.querySelectorAll('[role="status"]')].find((n) => /^Saved \d+ \.md files/.test(n.textContent ?? ""));
             if (start && notice) {
@@ -178,10 +188,13 @@ try {
             }
           });
           watch.observe(document.body, { subtree: true, childList: true, characterData: true });
+          setTimeout(() => resolve(Number.NaN), 120000);
         });
       });
-      await page.getByTestId("download-menu").getByRole("menuitem", { name: /\.md/ }).click();
-      ours.push(await page.evaluate(() => window.__qnExport));
+      await page.keyboard.press("Enter");
+      const ms = await page.evaluate(() => window.__qnExport);
+      if (Number.isNaN(ms)) throw new Error("no notice of the saved files came within 2 minutes");
+      ours.push(ms);
       anchors.push(
         await page.evaluate(async (folder) => {
           const call = async (command, args) => {
@@ -189,13 +202,15 @@ try {
             if (!r.ok) throw new Error(await r.text());
             return r.json();
           };
-          const pages = await call("list_folder_pages", { folder });
+          // The same calls as the export: the notebook's pages, then each page's file.
           const start = performance.now();
+          const pages = await call("list_folder_pages", { folder });
           for (const p of pages) await call("export_note", { id: p.id });
           return performance.now() - start;
         }, exportSet),
       );
-      await page.waitForTimeout(4200);
+      // The next export is timed from a page without this one's notice.
+      await page.waitForFunction(() => ![...document.querySelectorAll('[role="status"]')].some((n) => /^Saved /.test(n.textContent ?? "")), null, { timeout: 60000 });
     }
     row({ workload: `Export from Home: ${EXPORT_PAGES} pages to .md`, ours: +median(ours).toFixed(1), anchor: +median(anchors).toFixed(1), target: exportTarget, limit: { ratio: 1.2 } });
   } catch (error) {

@@ -12,11 +12,29 @@ if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
 const downloads = (home) => readdirSync(join(home, "Downloads")).sort();
 const card = (page, title) => page.locator('[data-testid="note-card"]', { hasText: title }).first();
 
-async function download(page, title, label) {
+/** Whether the pointer at the middle of `locator` would reach it (it is not cut off or covered). */
+const reachable = (locator) => locator.evaluate((el) => {
+  const box = el.getBoundingClientRect();
+  return el.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+});
+
+/** Downloads a card in a format through its menu, with the pointer or from the keyboard. */
+async function download(page, title, label, { keys = false } = {}) {
   await card(page, title).hover();
   await card(page, title).locator("xpath=..").getByRole("button", { name: "More actions" }).click();
-  await page.getByTestId("card-menu").getByRole("menuitem", { name: /Download/ }).hover();
-  await page.getByTestId("download-menu").getByRole("menuitem", { name: new RegExp(label.replace(".", "\\.")) }).click();
+  const row = page.getByTestId("card-menu").getByRole("menuitem", { name: /Download/ });
+  const format = page.getByTestId("download-menu").getByRole("menuitem", { name: new RegExp(label.replace(".", "\\.")) });
+  if (keys) {
+    await row.focus();
+    await row.press("ArrowRight");
+    for (let i = 0; i < 3 && !(await format.evaluate((el) => el === document.activeElement)); i++) await page.keyboard.press("ArrowDown");
+    assert.ok(await format.evaluate((el) => el === document.activeElement), `${label} takes the focus`);
+    await page.keyboard.press("Enter");
+    return;
+  }
+  await row.hover();
+  assert.ok(await reachable(format), `${label} of "${title}" is on screen where the pointer can reach it`);
+  await format.click();
 }
 
 const notice = (page) => page.getByRole("status").filter({ hasText: /Saved|Export|Nothing/ });
@@ -46,7 +64,7 @@ describe("Export from Home", () => {
       await download(page, "Empty book", ".pdf");
       await notice(page).filter({ hasText: "Nothing to export — the notebook has no pages." }).waitFor();
 
-      await download(page, "Loose page", ".md");
+      await download(page, "Loose page", ".md", { keys: true });
       const md = join(app.home, "Downloads/Loose page.md");
       await notice(page).filter({ hasText: `Saved ${md}` }).waitFor();
       assert.deepEqual(readFileSync(md), readFileSync(join(app.home, "Documents/Quillnest/notes", `${loose.id}.md`)));

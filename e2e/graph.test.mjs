@@ -59,6 +59,8 @@ describe("graph view", () => {
       assert.equal(await page.getByTestId("graph-counts").innerText(), "4 nodes · 3 links");
       assert.equal(await page.getByTestId("graph-canvas").getAttribute("aria-label"), "Graph of 4 nodes and 3 links");
       assert.equal(await page.getByTestId("graph-canvas").getAttribute("data-layout"), "fresh");
+      // The layout runs and draws in a worker, off the window's thread.
+      assert.equal(await page.getByTestId("graph-canvas").getAttribute("data-engine"), "worker");
       await settled(page);
       const first = await savedLayout(home);
       await page.screenshot({ path: join(screenshotDir(), "graph-light.png") });

@@ -37,7 +37,8 @@ function presetGifs(): Plugin {
 }
 
 // The early script (src/shell/early.ts) is an entry of its own. The page loads it as a plain
-// script ahead of the stylesheet and the app's bundle, so it runs as soon as it arrives; its
+// script ahead of the stylesheet, so it runs as soon as it arrives, while the app's bundle
+// (a module, requested just before it) is fetched and compiled; its
 // code is wrapped in a function so that a plain script leaves no names behind.
 function earlyScript(): Plugin {
   const isEarly = (c: { type: string; isEntry?: boolean; name?: string }) => c.type === "chunk" && c.isEntry === true && c.name === "early";
@@ -53,8 +54,11 @@ function earlyScript(): Plugin {
       order: "post",
       handler(html, ctx) {
         const chunk = Object.values(ctx.bundle ?? {}).find(isEarly);
-        const first = html.search(/<script type="module"|<link rel="stylesheet"/);
-        if (!chunk || first < 0) throw new Error("the early script was not built or has no place in the page");
+        // After the app's module script, whose fetch (a module never holds the parser up) then
+        // starts at once, and before the stylesheet, which a plain script would wait for.
+        const bundle = html.search(/<script type="module"[^>]*><\/script>/);
+        const first = html.search(/<link rel="stylesheet"|<\/head>/);
+        if (!chunk || bundle < 0 || first < bundle) throw new Error("the early script was not built or has no place in the page");
         return `${html.slice(0, first)}<script src="./${chunk.fileName}"></script>\n    ${html.slice(first)}`;
       },
     },

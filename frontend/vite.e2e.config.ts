@@ -1,5 +1,5 @@
 // Test-only bundle: the surface's test page (index.html), the editor benchmark's anchor page, the
-// tables and diagram benchmarks' pages and the desktop suite's driven app (desktop.html) and PDF import page (pdf-desktop.html), built into
+// tables and diagram benchmarks' pages and the desktop suite's driven app (desktop.html) and PDF import page (pdf-desktop.html), the PDF import benchmark page (pdf-bench.html), built into
 // build/e2e-web for `quillnest serve` or the desktop app with QUILLNEST_WEB_ROOT (or a plain
 // static server). Never shipped.
 import { defineConfig } from "vite";
@@ -20,7 +20,7 @@ export default defineConfig({
     chunkSizeWarningLimit: 8192,
     assetsInlineLimit: 0,
     rollupOptions: {
-      input: { index: resolve(pages, "index.html"), anchor: resolve(pages, "anchor.html"), tables: resolve(pages, "tables.html"), desktop: resolve(pages, "desktop.html"), diagram: resolve(pages, "diagram.html"), pdfDesktop: resolve(pages, "pdf-desktop.html") },
+      input: { index: resolve(pages, "index.html"), anchor: resolve(pages, "anchor.html"), tables: resolve(pages, "tables.html"), desktop: resolve(pages, "desktop.html"), diagram: resolve(pages, "diagram.html"), pdfDesktop: resolve(pages, "pdf-desktop.html"), pdfBench: resolve(pages, "pdf-bench.html") },
     },
   },
 });

@@ -7,7 +7,7 @@ import { createRequire } from "node:module";
 
 const require = createRequire(join(process.cwd(), "frontend/package.json"));
 const { chromium } = require("playwright-core");
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".woff2": "font/woff2", ".svg": "image/svg+xml" };
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".css": "text/css", ".woff2": "font/woff2", ".svg": "image/svg+xml" };
 
 /** Serves the built pages and starts Chromium; answers the page's address, the browser and `close()`. */
 export async function serveTestPage(name) {

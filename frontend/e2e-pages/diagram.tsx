@@ -1,13 +1,13 @@
-// Benchmark page of the diagram editor: a 500-shape, 600-connector diagram opened in the full
-// editor on demand (window.__open), the time from the call to the frame that shows it recorded.
+// Benchmark page of the diagram editor: a page holding a 500-shape, 600-connector diagram in the
+// editing surface, as a page of the app shows it. The benchmark double-clicks the diagram's block;
+// window.__opened resolves with the time from that double-click to the frame that shows the full
+// editor with every shape.
 import "./tables.css";
-import { lazy, Suspense, useEffect, useState } from "react";
 import { createRoot } from "react-dom/client";
-import { readDiagram, type Diagram } from "../src/diagram/model/types";
+import { writeDiagram } from "../src/editor/markdown/records";
+import { Surface } from "../src/editor/Surface";
 
-const FullEditor = lazy(() => import("../src/diagram/editor/FullEditor"));
-
-function bigDiagram(): Diagram {
+function bigDiagram() {
   const nodes = [];
   const edges = [];
   const kinds = ["rect", "rounded", "ellipse", "diamond", "hexagon"];
@@ -21,40 +21,36 @@ function bigDiagram(): Diagram {
     if (to >= 500) edges.push({ id: `e${i}`, from: `n${from}`, to: `n${(from + 7) % 500}`, route: "straight" });
     else edges.push({ id: `e${i}`, from: `n${from}`, to: `n${to}`, route: i % 3 ? "elbow" : "straight", label: i % 10 ? "" : "next" });
   }
-  return readDiagram({ v: 2, width: 600, height: 420, grid: true, nodes, edges });
+  return { v: 2, width: 600, height: 420, grid: true, nodes, edges };
 }
 
-const diagram = bigDiagram();
+const body = "# Order handling\n\nEvery step of the process, as drawn by the team.\n\n```diagram\n" + writeDiagram(bigDiagram()) + "\n```\n\nNotes below the diagram.\n";
+
 declare global {
   interface Window {
-    __open: () => Promise<number>;
-    __close: () => void;
+    __opened: () => Promise<number>;
   }
 }
 
-function App() {
-  const [open, setOpen] = useState(false);
-  useEffect(() => {
-    window.__open = () =>
-      new Promise((resolve) => {
-        const t0 = performance.now();
-        setOpen(true);
+const SHAPES = "[data-testid=diagram-canvas] [data-shape]";
+
+window.__opened = () =>
+  new Promise((resolve) => {
+    document.addEventListener(
+      "dblclick",
+      (e) => {
+        const t0 = e.timeStamp;
         const wait = () => {
-          if (document.querySelectorAll("[data-testid=diagram-canvas] [data-shape]").length >= 500) {
-            requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - t0), 0));
-          } else requestAnimationFrame(wait);
+          if (document.querySelectorAll(SHAPES).length >= 500) requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - t0), 0));
+          else requestAnimationFrame(wait);
         };
         wait();
-      });
-    window.__close = () => setOpen(false);
-    document.body.dataset.ready = "1";
-  }, []);
-  return open ? (
-    <Suspense fallback={null}>
-      <FullEditor initial={diagram} onChange={() => {}} onClose={() => setOpen(false)} onDelete={() => {}} insertImage={async () => {}} />
-    </Suspense>
-  ) : null;
-}
+      },
+      { capture: true, once: true },
+    );
+  });
 
 if (new URLSearchParams(location.search).has("dark")) document.documentElement.classList.add("dark");
-createRoot(document.getElementById("root")!).render(<App />);
+createRoot(document.getElementById("root")!).render(
+  <Surface body={body} editable wrap assetsDir="/no-assets" saveAsset={() => Promise.reject(new Error("no assets here"))} onBodyChange={() => {}} onReady={() => (document.body.dataset.ready = "1")} />,
+);

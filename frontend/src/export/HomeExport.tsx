@@ -1,10 +1,10 @@
 // Export from Home around the export module: the "Download" submenu of cards and of the
 // selection's menu, the progress panel, and the closing notice. The module itself (Markdown
 // rendering included) is loaded the first time an export starts.
-import { useCallback, useState, useSyncExternalStore } from "react";
+import { useCallback, useSyncExternalStore } from "react";
 import { errorText, type NoteSummary } from "../api";
-import { MenuItem } from "../home/MenuItem";
 import { showNotice } from "../shell/notice";
+import { DownloadMenu } from "./DownloadMenu";
 import type { HomeExportFormat } from "./labels";
 import { FORMAT_LABELS } from "./labels";
 
@@ -66,35 +66,6 @@ export function useHomeExport() {
   return { start, menuItems };
 }
 
-function DownloadMenu({ onChoose }: { onChoose: (format: HomeExportFormat) => void }) {
-  const [open, setOpen] = useState(false);
-  return (
-    <div className="relative" onMouseEnter={() => setOpen(true)} onMouseLeave={() => setOpen(false)}>
-      <MenuItem
-        onClick={() => setOpen(!open)}
-        icon={
-          <svg viewBox="0 0 20 20" className="h-4 w-4" fill="none" stroke="currentColor" strokeWidth="1.8" strokeLinecap="round" strokeLinejoin="round">
-            <path d="M10 3v10M6 9l4 4 4-4M4 16h12" />
-          </svg>
-        }
-      >
-        <span className="flex-1">Download</span>
-        <span aria-hidden>›</span>
-      </MenuItem>
-      {open && (
-        <div role="menu" data-testid="download-menu" className="absolute top-0 left-full z-50 -ml-1 w-40 overflow-hidden rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900">
-          {(Object.keys(FORMAT_LABELS) as HomeExportFormat[]).map((format) => (
-            <MenuItem key={format} onClick={() => onChoose(format)}>
-              <span className="w-10 font-mono text-xs font-semibold">{FORMAT_LABELS[format].label}</span>
-              <span className="text-slate-500 dark:text-slate-400">{FORMAT_LABELS[format].hint}</span>
-            </MenuItem>
-          ))}
-        </div>
-      )}
-    </div>
-  );
-}
-
 function ExportProgress({ progress }: { progress: Progress }) {
   const counted = progress.total > 1;
   const page = Math.min(progress.done + 1, progress.total);
@@ -110,7 +81,7 @@ function ExportProgress({ progress }: { progress: Progress }) {
         )}
       </div>
       <div className="mt-2 h-1 overflow-hidden rounded bg-white/20 dark:bg-slate-900/20">
-        {counted ? <div className="h-full rounded bg-blue-400 transition-all" style={{ width: `${(progress.done / progress.total) * 100}%` }} /> : <div className="qn-indeterminate h-full w-1/3 rounded bg-blue-400" />}
+        {counted ? <div className="h-full origin-left rounded bg-blue-400 transition-transform" style={{ transform: `scaleX(${progress.done / progress.total})` }} /> : <div className="qn-indeterminate h-full w-1/3 rounded bg-blue-400" />}
       </div>
     </div>
   );

@@ -5,6 +5,7 @@ import { lazy, Suspense, useCallback, useEffect, useRef, useState } from "react"
 import { primaryModifier, withShortcut } from "../api";
 import { requestHomeSearch } from "../home/useHomeSearch";
 import { GraphIcon } from "./GraphIcon";
+import { prefetchLinkGraph } from "./linkGraphSource";
 import type { GraphEntry, GraphNode } from "./types";
 
 const GraphView = lazy(() => import("./GraphView").then((m) => ({ default: m.GraphView })));
@@ -28,13 +29,18 @@ export function useGraphHost({ homeShown, blocked, onOpenNote, onOpenFolder }: G
       if (!shown || busy || isOpen) return;
       if (primaryModifier(event) && !event.altKey && !event.shiftKey && event.key.toLowerCase() === "g") {
         event.preventDefault();
-        setOpen(true);
+        show();
       }
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
   }, []);
 
+  // The host is asked for the graph while the view's code loads.
+  const show = useCallback(() => {
+    prefetchLinkGraph();
+    setOpen(true);
+  }, []);
   const close = useCallback(() => setOpen(false), []);
   const openNode = useCallback(
     (node: GraphNode & { entry: GraphEntry }) => {
@@ -54,7 +60,7 @@ export function useGraphHost({ homeShown, blocked, onOpenNote, onOpenFolder }: G
       <GraphView mode="global" onClose={close} onOpen={openNode} onSearch={search} />
     </Suspense>
   ) : null;
-  const button = <GraphButton onClick={() => setOpen(true)} />;
+  const button = <GraphButton onClick={show} />;
   return { open, view, button };
 }
 

@@ -10,16 +10,20 @@ const sample = () => [
 ];
 let graph = sample();
 let calls: string[] = [];
+/** While set, the link graph is answered only once it resolves. */
+let hold: Promise<void> | null = null;
 
 beforeEach(() => {
   localStorage.clear();
   graph = sample();
   calls = [];
+  hold = null;
   vi.stubGlobal(
     "fetch",
     vi.fn(async (url: string) => {
       const command = url.replace("/__ipc/", "");
       calls.push(command);
+      if (command === "get_link_graph" && hold) await hold;
       const answer = command === "get_link_graph" ? graph : command === "load_graph_layout" ? "" : null;
       return new Response(JSON.stringify(answer), { status: 200 });
     }),
@@ -62,6 +66,19 @@ describe("GraphView", () => {
     localStorage.clear();
     render(<GraphView mode="global" onClose={vi.fn()} onOpen={vi.fn()} />);
     expect(await screen.findByText("No pages yet.")).toBeTruthy();
+  });
+
+  it("draws the window's last graph at once when reopened, and then the host's new answer", async () => {
+    render(<GraphView mode="global" onClose={vi.fn()} onOpen={vi.fn()} />);
+    await vi.waitFor(() => expect(screen.getByTestId("graph-counts").textContent).toBe("3 nodes · 1 link"));
+    cleanup();
+    let release = () => {};
+    hold = new Promise((resolve) => (release = resolve));
+    graph = [...sample(), entry("d", { title: "Delta", links: ["a"] })];
+    render(<GraphView mode="global" onClose={vi.fn()} onOpen={vi.fn()} />);
+    expect(await counts()).toBe("3 nodes · 1 link");
+    release();
+    await vi.waitFor(() => expect(screen.getByTestId("graph-counts").textContent).toBe("4 nodes · 2 links"));
   });
 
   it("closes on Escape and Ctrl+G before other handlers, and keeps the panel's keys to itself", async () => {

@@ -15,6 +15,7 @@ import type { GraphEntry, GraphMode, GraphNode, GraphSettings } from "./types";
 import { useGraphData } from "./useGraphData";
 import { useGraphSettings } from "./useGraphSettings";
 import { useTimeline } from "./useTimeline";
+import { warmGraphWorker } from "./workerPool";
 import { graphViewKey } from "./viewKeys";
 
 export interface GraphViewProps {
@@ -37,7 +38,9 @@ const plural = (n: number, one: string, many: string) => `${n.toLocaleString()} 
 
 export function GraphView({ mode, onClose, onOpen, onSearch, centerId = "", centerTitle = "" }: GraphViewProps) {
   const global = mode === "global";
-  const { entries, error } = useGraphData();
+  const { entries, error } = useGraphData(global);
+  // The engine's worker starts while the data is on the way.
+  useEffect(warmGraphWorker, []);
   const { settings, update, restoreDefaults } = useGraphSettings(mode);
   const [layoutReady, setLayoutReady] = useState(!global);
   const [sidebar, setSidebar] = useState(true);

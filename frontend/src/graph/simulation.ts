@@ -66,6 +66,8 @@ export interface Simulation {
   replace(): void;
   reheat(level: number): void;
   readonly running: boolean;
+  /** True between the calls of tickUntil that share one tick. */
+  readonly midTick: boolean;
   tick(): void;
   /**
    * Works on the current tick until it is complete or `now()` passes `deadline`; the next call
@@ -159,6 +161,10 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
 
     get running() {
       return sim.alpha >= ALPHA_MIN || sim.alphaTarget > 0;
+    },
+
+    get midTick() {
+      return pending !== null;
     },
 
     tick() {

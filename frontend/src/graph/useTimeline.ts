@@ -24,7 +24,9 @@ export interface Timeline {
 export function useTimeline(data: GraphData | null): Timeline {
   const [phase, setPhase] = useState<TimelinePhase>("off");
   const [progress, setProgress] = useState(0);
-  const order = useMemo(() => (data ? timelineOrder(data.nodes) : []), [data]);
+  // The order is worked out only for a timeline, not for every graph shown.
+  const active = phase !== "off";
+  const order = useMemo(() => (data && active ? timelineOrder(data.nodes) : []), [data, active]);
   const length = order.length;
   const count = Math.min(length, Math.floor(progress));
 

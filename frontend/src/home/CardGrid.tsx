@@ -1,7 +1,7 @@
 // Home's card grid: only the rows on screen are rendered. When Home is built again after a
 // card was opened, the list goes back to where it stood and, when the card moved or changed,
 // centres it.
-import { useLayoutEffect, useRef, type RefObject } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import { measureElement as measuredSize, useVirtualizer, type Virtualizer } from "@tanstack/react-virtual";
 import { isNotebook, type NoteSummary } from "../api";
 import { NoteCard, type CardActions } from "./NoteCard";
@@ -47,8 +47,27 @@ export interface CardGridProps {
   actions: CardActions;
 }
 
+/** Rows rendered beyond the visible ones, once the first cards are on screen. */
+export const OVERSCAN_ROWS = 4;
+
 export function CardGrid({ visible, columns, active, loaded, scroller, notebooks, pageCounts, selection, menuFor, actions }: CardGridProps) {
   const rows = Math.ceil(visible.length / columns);
+  // The first frame of each new list (the first load, every search) holds the visible rows
+  // only; the rows beyond them are added in a task right after that frame is painted, long
+  // before anyone can scroll to them.
+  const [settled, setSettled] = useState<readonly NoteSummary[] | null>(null);
+  const overscan = settled === visible ? OVERSCAN_ROWS : 0;
+  useEffect(() => {
+    if (settled === visible || !active || rows === 0) return;
+    let timer = 0;
+    const frame = requestAnimationFrame(() => {
+      timer = window.setTimeout(() => setSettled(visible), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [settled, visible, active, rows]);
   const virtualizer = useVirtualizer({
     count: active ? rows : 0,
     getScrollElement: () => scroller.current,
@@ -56,7 +75,7 @@ export function CardGrid({ visible, columns, active, loaded, scroller, notebooks
     // notebook tab's 0.5 rem): the rows of a usual list are measured at exactly this, so the
     // first cards need no second pass to move them into place.
     estimateSize: () => ROW_HEIGHT,
-    overscan: 4,
+    overscan,
     gap: ROW_GAP,
     measureElement: rowSize,
   });

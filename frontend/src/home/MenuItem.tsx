@@ -1,9 +1,24 @@
 /** One entry of a card or context menu; a click on it does not reach the card below. */
-export function MenuItem({ children, onClick, icon, danger }: { children: React.ReactNode; onClick: () => void; icon?: React.ReactNode; danger?: boolean }) {
+export function MenuItem({
+  children,
+  onClick,
+  icon,
+  danger,
+  submenuOpen,
+}: {
+  children: React.ReactNode;
+  onClick: () => void;
+  icon?: React.ReactNode;
+  danger?: boolean;
+  /** For an entry that opens a submenu: whether it is open. */
+  submenuOpen?: boolean;
+}) {
   return (
     <button
       type="button"
       role="menuitem"
+      aria-haspopup={submenuOpen === undefined ? undefined : "menu"}
+      aria-expanded={submenuOpen}
       onClick={(event) => {
         event.stopPropagation();
         onClick();

@@ -107,7 +107,7 @@ export const NoteCard = memo(function NoteCard({ item, notebook, pageCount, sele
         <div
           role="menu"
           onClick={(event) => event.stopPropagation()}
-          className={`absolute top-12 right-2 z-50 w-44 overflow-hidden rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900`}
+          className={`absolute top-12 right-2 z-50 w-44 rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900`}
           data-testid="card-menu"
         >
           <MenuItem onClick={() => actions.favorite(item)} icon={<StarIcon className="h-4 w-4 text-amber-500" />}>

@@ -1,7 +1,7 @@
 // The diagram block in the page: the drawing fitted into the block, grips that resize it, and
 // the full editor opened over the page by a double-click, its button, or Enter on the block.
 import { createPortal } from "react-dom";
-import { lazy, Suspense, useEffect, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { closeHistory } from "@tiptap/pm/history";
 import { NodeSelection } from "@tiptap/pm/state";
 import { NodeViewWrapper, type NodeViewProps } from "@tiptap/react";
@@ -10,9 +10,10 @@ import { Drawing } from "../draw/Drawing";
 import { contentBounds } from "../model/geometry";
 import { readDiagram, toRecord, type Diagram } from "../model/types";
 import type { ContextRef } from "../../editor/surface/context";
+import { EditorOverlay } from "./EditorOverlay";
+import { loadFullEditor, preloadFullEditor } from "./editorCode";
 import { fitInBlock, resizeBlock, type Grip } from "./fit";
 
-const FullEditor = lazy(() => import("../editor/FullEditor"));
 export const OPEN_EVENT = "quillnest-diagram-open";
 const GRIPS: Grip[] = ["e", "w", "s", "se", "sw"];
 const GRIP_CLASS: Record<Grip, string> = {
@@ -24,7 +25,9 @@ const GRIP_CLASS: Record<Grip, string> = {
 };
 
 export function DiagramBlock({ node, editor, getPos, selected, extension, updateAttributes }: NodeViewProps) {
-  const d = readDiagram(node.attrs.data);
+  // Parsed once per record, so re-rendering the block (selecting it, opening the editor) leaves
+  // the drawing's shapes and connectors alone.
+  const d = useMemo(() => readDiagram(node.attrs.data), [node.attrs.data]);
   const dark = useDarkScheme();
   const [open, setOpen] = useState(false);
   const [size, setSize] = useState<{ width: number; height: number; x: number } | null>(null);
@@ -33,6 +36,9 @@ export function DiagramBlock({ node, editor, getPos, selected, extension, update
   const ctx: ContextRef | undefined = extension.options.ctx;
   const editable = editor.isEditable;
   const pos = () => (typeof getPos === "function" ? getPos() : undefined);
+
+  // A page can turn editable after its blocks are drawn, so the code is fetched either way.
+  useEffect(preloadFullEditor, []);
 
   useEffect(() => {
     const onOpen = (e: Event) => {
@@ -100,8 +106,9 @@ export function DiagramBlock({ node, editor, getPos, selected, extension, update
   return (
     <NodeViewWrapper className="qn-diagram my-3" data-diagram-view="" contentEditable={false}>
       <div
-        className={`group relative rounded-lg border bg-white dark:bg-slate-900 ${selected ? "border-blue-500 ring-2 ring-blue-500/30" : "border-slate-200 dark:border-slate-700"}`}
+        className="group relative rounded-lg bg-white dark:bg-slate-900"
         style={{ width, height, marginLeft: x, maxWidth: "none" }}
+        onPointerEnter={() => editable && void loadFullEditor().catch(() => {})}
         onDoubleClick={(e) => {
           if (!editable) return;
           e.preventDefault();
@@ -113,6 +120,9 @@ export function DiagramBlock({ node, editor, getPos, selected, extension, update
             <Drawing d={d} dark={dark} />
           </g>
         </svg>
+        {/* The frame is a layer of its own: changing the box's classes when the block is
+            selected would restyle every element of a large drawing. */}
+        <span aria-hidden className={`pointer-events-none absolute inset-0 rounded-lg border ${selected ? "border-blue-500 ring-2 ring-blue-500/30" : "border-slate-200 dark:border-slate-700"}`} />
         {(open || !d.nodes.length) && (
           <div className="absolute inset-0 flex items-center justify-center bg-white/70 text-sm text-slate-500 dark:bg-slate-900/70 dark:text-slate-400">
             {open ? "Editing in full screen — Esc to return" : "Empty diagram"}
@@ -132,13 +142,7 @@ export function DiagramBlock({ node, editor, getPos, selected, extension, update
         )}
         {editable && selected && GRIPS.map((g) => <span key={g} data-grip={g} className={`print-hidden absolute rounded-sm border border-white bg-blue-500 ${GRIP_CLASS[g]}`} onPointerDown={(e) => startGrip(g, e)} />)}
       </div>
-      {open &&
-        createPortal(
-          <Suspense fallback={<div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-50/80 text-sm text-slate-500 dark:bg-slate-950/80">Opening the diagram…</div>}>
-            <FullEditor initial={d} onChange={write} onClose={close} onDelete={remove} insertImage={insertImage} />
-          </Suspense>,
-          document.body,
-        )}
+      {open && createPortal(<EditorOverlay initial={d} onChange={write} onClose={close} onDelete={remove} insertImage={insertImage} />, document.body)}
     </NodeViewWrapper>
   );
 }

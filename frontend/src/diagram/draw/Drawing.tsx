@@ -8,7 +8,8 @@ export function schemeColors(dark: boolean) {
   return { line: dark ? "#94a3b8" : "#475569", bg: dark ? "#0f172a" : "#ffffff", text: dark ? "#e2e8f0" : "#0f172a" };
 }
 
-export function Drawing({ d, dark }: { d: Diagram; dark: boolean }) {
+/** The drawing; `hits` gives connectors the wide invisible paths that take the pointer. */
+export function Drawing({ d, dark, hits = false }: { d: Diagram; dark: boolean; hits?: boolean }) {
   const byId = new Map<string, DNode>();
   for (const n of d.nodes) byId.set(n.id, n);
   const c = schemeColors(dark);
@@ -20,7 +21,7 @@ export function Drawing({ d, dark }: { d: Diagram; dark: boolean }) {
       ))}
       {d.edges.map((e) => {
         const a = byId.get(e.from), b = byId.get(e.to);
-        return a && b ? <EdgeView key={e.id} e={e} a={a} b={b} color={c.line} bg={c.bg} text={c.text} /> : null;
+        return a && b ? <EdgeView key={e.id} e={e} a={a} b={b} color={c.line} bg={c.bg} text={c.text} hit={hits} /> : null;
       })}
     </g>
   );

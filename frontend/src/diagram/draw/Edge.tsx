@@ -27,10 +27,14 @@ function Marker({ kind, at, from, color, bg, scale }: { kind: string; at: Point;
   const parts = markerParts(kind);
   if (!parts.length) return null;
   const angle = (Math.atan2(at.y - from.y, at.x - from.x) * 180) / Math.PI;
+  const transform = `translate(${at.x},${at.y}) rotate(${angle}) scale(${scale})`;
+  const fill = (m: (typeof parts)[number]) => (m.fill === "line" ? color : m.fill === "bg" ? bg : "none");
+  // One element per marker where it has one part: large diagrams draw hundreds of them.
+  if (parts.length === 1) return <path transform={transform} d={parts[0].d} fill={fill(parts[0])} stroke={color} strokeWidth={1.5} strokeLinejoin="round" />;
   return (
-    <g transform={`translate(${at.x},${at.y}) rotate(${angle}) scale(${scale})`} stroke={color} strokeWidth={1.5} strokeLinejoin="round">
+    <g transform={transform} stroke={color} strokeWidth={1.5} strokeLinejoin="round">
       {parts.map((m, i) => (
-        <path key={i} d={m.d} fill={m.fill === "line" ? color : m.fill === "bg" ? bg : "none"} />
+        <path key={i} d={m.d} fill={fill(m)} />
       ))}
     </g>
   );
@@ -42,7 +46,8 @@ function endTextPos(at: Point, from: Point): Point {
   return { x: at.x + ux * 28 - uy * 12, y: at.y + uy * 28 + ux * 12 };
 }
 
-export const EdgeView = memo(function EdgeView({ e, a, b, color, bg, text }: { e: DEdge; a: DNode; b: DNode; color: string; bg: string; text: string }) {
+/** One connector; `hit` adds the wide invisible path that takes the pointer (the editor's canvas). */
+export const EdgeView = memo(function EdgeView({ e, a, b, color, bg, text, hit }: { e: DEdge; a: DNode; b: DNode; color: string; bg: string; text: string; hit?: boolean }) {
   const p = edgePath(e, a, b);
   const d = pathData(p);
   const width = e.strokeWidth ?? 1.5;
@@ -57,17 +62,19 @@ export const EdgeView = memo(function EdgeView({ e, a, b, color, bg, text }: { e
   return (
     <g data-edge={e.id}>
       <path d={d} fill="none" stroke={stroke} strokeWidth={width} strokeDasharray={dashArray(dash, width)} strokeLinejoin="round" />
-      <path className="qn-dg-hit" d={d} fill="none" stroke="transparent" strokeWidth={12} />
+      {hit && <path className="qn-dg-hit" d={d} fill="none" stroke="transparent" strokeWidth={12} />}
       <Marker kind={e.start} at={start[0]} from={start[1]} color={stroke} bg={bg} scale={scale} />
       <Marker kind={e.end} at={end[0]} from={end[1]} color={stroke} bg={bg} scale={scale} />
-      <g fontFamily={FONT} fontSize={11} fill={text} textAnchor="middle" dominantBaseline="middle">
-        {texts.map(([t, at], i) => t && <text key={i} x={at.x} y={at.y}>{t}</text>)}
-        {e.label && (
-          <text x={p.label.x} y={p.label.y} fontSize={12} stroke={bg} strokeWidth={4} paintOrder="stroke" strokeLinejoin="round">
-            {e.label}
-          </text>
-        )}
-      </g>
+      {(e.label || e.startText || e.endText) && (
+        <g fontFamily={FONT} fontSize={11} fill={text} textAnchor="middle" dominantBaseline="middle">
+          {texts.map(([t, at], i) => t && <text key={i} x={at.x} y={at.y}>{t}</text>)}
+          {e.label && (
+            <text x={p.label.x} y={p.label.y} fontSize={12} stroke={bg} strokeWidth={4} paintOrder="stroke" strokeLinejoin="round">
+              {e.label}
+            </text>
+          )}
+        </g>
+      )}
     </g>
   );
 });

@@ -1,22 +1,49 @@
 // Measuring and wrapping label text for drawing it as SVG text.
+
+/** Text widths per CSS font, kept once the font's face is loaded: a width taken while the face
+ *  is still loading is the fallback font's, so it is used but measured again next time. */
+export function widthCache(measure: (text: string, font: string) => number, fontReady: (font: string) => boolean, limit = 20000) {
+  const widths = new Map<string, number>();
+  const ready = new Set<string>();
+  return (text: string, font: string): number => {
+    const key = font + "\u0000" + text;
+    const known = widths.get(key);
+    if (known !== undefined) return known;
+    const w = measure(text, font);
+    if (!ready.has(font)) {
+      if (!fontReady(font)) return w;
+      ready.add(font);
+    }
+    if (widths.size >= limit) widths.clear();
+    widths.set(key, w);
+    return w;
+  };
+}
+
 let measurer: CanvasRenderingContext2D | null | undefined;
-const widths = new Map<string, number>();
+let measurerFont = "";
+
+function canvasWidth(text: string, font: string): number {
+  if (measurer === undefined) measurer = typeof document !== "undefined" ? document.createElement("canvas").getContext("2d") : null;
+  if (!measurer) return text.length * (parseFloat(/(\d+(?:\.\d+)?)px/.exec(font)?.[1] ?? "13") * 0.55);
+  if (measurerFont !== font) measurer.font = measurerFont = font;
+  return measurer.measureText(text).width;
+}
+
+function faceLoaded(font: string): boolean {
+  const fonts = typeof document !== "undefined" ? document.fonts : undefined;
+  if (!fonts || typeof fonts.check !== "function") return true;
+  try {
+    if (fonts.check(font)) return true;
+    void fonts.load(font).catch(() => {});
+    return false;
+  } catch {
+    return true;
+  }
+}
 
 /** The width of a text in a CSS font, from a canvas (an estimate where there is none). */
-export function textWidth(text: string, font: string): number {
-  const key = font + "\u0000" + text;
-  const known = widths.get(key);
-  if (known !== undefined) return known;
-  if (measurer === undefined) measurer = typeof document !== "undefined" ? document.createElement("canvas").getContext("2d") : null;
-  let w: number;
-  if (measurer) {
-    measurer.font = font;
-    w = measurer.measureText(text).width;
-  } else w = text.length * (parseFloat(/(\d+(?:\.\d+)?)px/.exec(font)?.[1] ?? "13") * 0.55);
-  if (widths.size > 20000) widths.clear();
-  widths.set(key, w);
-  return w;
-}
+export const textWidth = widthCache(canvasWidth, faceLoaded);
 
 /** Lines of a label wrapped at word boundaries to a width, keeping written line breaks. */
 export function wrapText(text: string, width: number, widthOf: (s: string) => number): string[] {

@@ -132,7 +132,7 @@ export function Canvas({ state, stateRef, actions, dark, space, onPicker, onMenu
         </>
       )}
       <g transform={`translate(${v.x},${v.y}) scale(${v.zoom})`}>
-        <Drawing d={d} dark={dark} />
+        <Drawing d={d} dark={dark} hits />
         <Overlay d={d} sel={state.sel} zoom={v.zoom} hover={state.tool === "select" ? hover : null} busy={g.busy} guides={g.guides} band={g.band} wire={g.wire} />
       </g>
     </svg>

@@ -49,6 +49,14 @@ describe("lines into blocks", () => {
     expect(render(frags)).toBe("The international team and Jean- Pierre **won**");
   });
 
+  test.each([
+    ["in its own run after a letter", [frag("The inter", 10, 100), frag("-", 55, 100), frag("national", 10, 112)], "The international"],
+    ["after a letter outside the basic plane", [frag("Symbol 𝐀-", 10, 100), frag("bc", 10, 112)], "Symbol 𝐀bc"],
+    ["after a digit", [frag("page 3-", 10, 100), frag("four", 10, 112)], "page 3- four"],
+  ])("a line-end hyphen %s", (_name, frags, expected) => {
+    expect(render(frags)).toBe(expected);
+  });
+
   test("list items are tight, other blocks a blank line apart", () => {
     expect(render([frag("• one", 10, 100), frag("• two", 10, 112), frag("after", 10, 140)])).toBe("- one\n- two\n\nafter");
   });

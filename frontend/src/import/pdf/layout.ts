@@ -33,18 +33,28 @@ export interface Line {
 }
 export type Block = { kind: "text"; top: number; lines: Line[] } | { kind: "table"; top: number; markdown: string } | { kind: "picture"; top: number; markdown: string; quote: Line[][] };
 
-/** Splits a fragment at runs of three or more spaces between words. */
-function splitFragment(f: Fragment): Fragment[] {
-  if (!/\S {3,}\S/.test(f.text)) return [f];
-  const out: Fragment[] = [];
+/** True when the character at `i` is white space (as `\s` in a pattern). */
+function isSpaceAt(s: string, i: number): boolean {
+  const c = s.charCodeAt(i);
+  return c === 32 || (c >= 9 && c <= 13) || (c > 127 && /\s/.test(s[i]));
+}
+
+/** Adds a fragment to `out`, split at runs of three or more spaces between words. */
+function splitFragment(f: Fragment, out: Fragment[]): void {
+  if (!f.text.includes("   ") || !/\S {3,}\S/.test(f.text)) {
+    out.push(f);
+    return;
+  }
   const len = f.text.length || 1;
   const re = /\S+(?: {1,2}\S+)*/g;
   let m: RegExpExecArray | null;
   while ((m = re.exec(f.text))) {
     out.push({ ...f, text: m[0], x: f.x + (f.width * m.index) / len, width: (f.width * m[0].length) / len });
   }
-  return out;
 }
+
+const byX = (a: Fragment, b: Fragment) => a.x - b.x;
+const NON_SPACE = /\S/;
 
 /** Fragments into lines, each with its runs and its cells (groups split at wide gaps). */
 export function fragmentsToLines(fragments: Fragment[]): Line[] {
@@ -59,39 +69,41 @@ export function fragmentsToLines(fragments: Fragment[]): Line[] {
   }
   const lines: Line[] = [];
   for (const g of groups) {
-    const items = g.items
-      .filter((f) => f.text.trim())
-      .flatMap(splitFragment)
-      .sort((a, b) => a.x - b.x);
+    const items: Fragment[] = [];
+    let ordered = true;
+    for (const f of g.items) {
+      if (!NON_SPACE.test(f.text)) continue;
+      const from = items.length;
+      splitFragment(f, items);
+      if (from > 0 && items[from].x < items[from - 1].x) ordered = false;
+    }
     if (!items.length) continue;
+    if (!ordered) items.sort(byX);
     const runs: PdfRun[] = [];
     const cells: Cell[] = [];
     let prev: Fragment | null = null;
+    let left = Infinity;
+    let right = -Infinity;
+    let baselines = 0;
     for (const f of items) {
       let text = f.text;
       if (prev) {
         const gap = f.x - (prev.x + prev.width);
-        const last = runs[runs.length - 1];
-        if (gap > 0.2 * f.size && !/\s$/.test(last.text) && !/^\s/.test(text)) text = " " + text;
+        const last = runs[runs.length - 1].text;
+        if (gap > 0.2 * f.size && !isSpaceAt(last, last.length - 1) && !isSpaceAt(text, 0)) text = " " + text;
         if (gap > 1.5 * f.size) cells.push({ left: f.x, right: f.x + f.width, runs: [] });
       } else cells.push({ left: f.x, right: f.x + f.width, runs: [] });
-      const run = { text, bold: f.bold, italic: f.italic };
-      runs.push(run);
+      runs.push({ text, bold: f.bold, italic: f.italic });
       const cell = cells[cells.length - 1];
-      cell.runs.push({ ...run, text: cell.runs.length ? text : text.trimStart() });
+      cell.runs.push({ text: cell.runs.length ? text : text.trimStart(), bold: f.bold, italic: f.italic });
       cell.right = Math.max(cell.right, f.x + f.width);
+      left = Math.min(left, f.x);
+      right = Math.max(right, f.x + f.width);
+      baselines += f.baseline;
       prev = f;
     }
-    const baseline = items.reduce((s, f) => s + f.baseline, 0) / items.length;
-    lines.push({
-      left: Math.min(...items.map((f) => f.x)),
-      right: Math.max(...items.map((f) => f.x + f.width)),
-      top: baseline - g.size,
-      baseline,
-      size: g.size,
-      runs,
-      cells,
-    });
+    const baseline = baselines / items.length;
+    lines.push({ left, right, top: baseline - g.size, baseline, size: g.size, runs, cells });
   }
   return lines;
 }
@@ -100,7 +112,16 @@ const BULLET = /^\s*[•◦▪●○■□➢►*\-–]\s+/;
 const NUMBER = /^\s*(\d{1,3})[.)]\s+/;
 
 function plainText(runs: PdfRun[]): string {
-  return runs.map((r) => r.text).join("");
+  let s = "";
+  for (const r of runs) s += r.text;
+  return s;
+}
+
+/** The last `count` UTF-16 units of the runs' text (fewer when the runs hold less). */
+function tailText(runs: PdfRun[], count: number): string {
+  let s = "";
+  for (let k = runs.length - 1; k >= 0 && s.length < count; k--) s = runs[k].text + s;
+  return s.slice(-count);
 }
 
 /** Tries to read a table starting at line `start`; answers it and the index after it. */
@@ -199,10 +220,10 @@ function joinLines(lines: Line[]): PdfRun[] {
   const runs: PdfRun[] = [];
   for (const line of lines) {
     if (runs.length) {
-      const so = plainText(runs);
-      const next = plainText(line.runs).trimStart();
+      // A letter and a hyphen: at most three units at the end of the text so far.
+      const so = tailText(runs, 3);
       const last = runs[runs.length - 1];
-      if (/\p{L}-$/u.test(so) && /^\p{Ll}/u.test(next) && last.text.endsWith("-")) {
+      if (last.text.endsWith("-") && /\p{L}-$/u.test(so) && /^\p{Ll}/u.test(plainText(line.runs).trimStart())) {
         last.text = last.text.slice(0, -1);
         runs.push(...line.runs.map((r, k) => ({ ...r, text: k === 0 ? r.text.trimStart() : r.text })));
         continue;

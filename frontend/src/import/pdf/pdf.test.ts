@@ -37,6 +37,16 @@ describe("editable PDF import", () => {
     expect(asked).toBe(0);
   });
 
+  test("imports at the same time and after a broken file share the parsing worker and all read their own file", async () => {
+    const layout = fixture("layout.pdf");
+    const read = (bytes: Uint8Array) => importPdfEditable(bytes, recordingSaver().save, null);
+    const [a, broken, b] = await Promise.allSettled([read(layout), read(layout.slice(0, 300)), read(fixture("blank.pdf"))]);
+    expect(broken.status).toBe("rejected");
+    expect(a.status === "fulfilled" && a.value.body).toContain("| Bramley | 214 | 190 |");
+    expect(b.status === "fulfilled" && b.value.pages).toBe(2);
+    expect((await read(layout)).body).toContain("## Method and Scope");
+  });
+
   test.each([
     ["truncated", () => fixture("layout.pdf").slice(0, 300)],
     ["not a PDF", () => new TextEncoder().encode("hello, this is plain text")],

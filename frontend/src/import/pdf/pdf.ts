@@ -5,7 +5,7 @@ import type { PictureSaver } from "../text";
 import { Warnings } from "../text";
 import { createSurface, cut, encodePng, release, type Surface } from "./canvas";
 import { bodySizeOf, fragmentsToLines, linesToBlocks, pageMarkdown, quoteGroups, type Block, type Fragment, type Line } from "./layout";
-import { loadPdfJs, type PdfJsModule } from "./pdfjs";
+import { withPdfWorker, type PdfJsModule } from "./pdfjs";
 import { isPartial, looksLikeText, pictureKey, pictureRegions, type Box } from "./regions";
 
 export interface RecognizedLine {
@@ -33,8 +33,10 @@ export interface PdfPagesResult {
 const SCALE = 2;
 const MAX_OCR_REGIONS = 40;
 
-async function openDocument(pdfjs: PdfJsModule, bytes: Uint8Array): Promise<PDFDocumentProxy> {
-  const task = pdfjs.getDocument({ data: bytes.slice(), isEvalSupported: false, stopAtErrors: false });
+type PdfWorker = Parameters<Parameters<typeof withPdfWorker>[0]>[1];
+
+async function openDocument(pdfjs: PdfJsModule, worker: PdfWorker, bytes: Uint8Array): Promise<PDFDocumentProxy> {
+  const task = pdfjs.getDocument({ data: bytes.slice(), worker, isEvalSupported: false, stopAtErrors: false });
   try {
     return await task.promise;
   } catch (e) {
@@ -51,9 +53,12 @@ async function renderPage(page: PDFPageProxy): Promise<Surface> {
 }
 
 /** Every page rendered at twice its size and saved as one picture. */
-export async function renderPdfPages(bytes: Uint8Array, save: PictureSaver, progress?: Progress): Promise<PdfPagesResult> {
-  const pdfjs = await loadPdfJs();
-  const doc = await openDocument(pdfjs, bytes);
+export function renderPdfPages(bytes: Uint8Array, save: PictureSaver, progress?: Progress): Promise<PdfPagesResult> {
+  return withPdfWorker((pdfjs, worker) => renderPages(pdfjs, worker, bytes, save, progress));
+}
+
+async function renderPages(pdfjs: PdfJsModule, worker: PdfWorker, bytes: Uint8Array, save: PictureSaver, progress?: Progress): Promise<PdfPagesResult> {
+  const doc = await openDocument(pdfjs, worker, bytes);
   try {
     const parts: string[] = [];
     for (let n = 1; n <= doc.numPages; n++) {
@@ -77,6 +82,8 @@ export async function renderPdfPages(bytes: Uint8Array, save: PictureSaver, prog
 }
 
 type Matrix = number[];
+type PdfOperators = Awaited<ReturnType<PDFPageProxy["getOperatorList"]>>;
+type PdfText = Awaited<ReturnType<PDFPageProxy["getTextContent"]>>;
 const multiply = (m: Matrix, n: Matrix): Matrix => [
   m[0] * n[0] + m[2] * n[1],
   m[1] * n[0] + m[3] * n[1],
@@ -87,8 +94,7 @@ const multiply = (m: Matrix, n: Matrix): Matrix => [
 ];
 
 /** Boxes (page coordinates) of the images a page paints. */
-async function imageBoxes(pdfjs: PdfJsModule, page: PDFPageProxy, viewportTransform: Matrix): Promise<Box[]> {
-  const ops = await page.getOperatorList();
+function imageBoxes(pdfjs: PdfJsModule, ops: PdfOperators, viewportTransform: Matrix): Box[] {
   const OPS = pdfjs.OPS;
   const boxes: Box[] = [];
   const stack: Matrix[] = [];
@@ -151,8 +157,7 @@ async function imageBoxes(pdfjs: PdfJsModule, page: PDFPageProxy, viewportTransf
 const BOLD = /bold|black|heavy|semibold|demi/i;
 const ITALIC = /italic|oblique/i;
 
-async function pageFragments(pdfjs: PdfJsModule, page: PDFPageProxy, viewportTransform: Matrix): Promise<Fragment[]> {
-  const content = await page.getTextContent();
+function pageFragments(pdfjs: PdfJsModule, page: PDFPageProxy, content: PdfText, viewportTransform: Matrix): Fragment[] {
   const fragments: Fragment[] = [];
   const fontNames = new Map<string, string>();
   const fontName = (id: string) => {
@@ -178,15 +183,54 @@ async function pageFragments(pdfjs: PdfJsModule, page: PDFPageProxy, viewportTra
   return fragments;
 }
 
+/** True when the fragments hold at least `count` characters other than white space. */
+function hasVisibleText(fragments: Fragment[], count: number): boolean {
+  let seen = 0;
+  for (const f of fragments) if ((seen += f.text.replace(/\s/g, "").length) >= count) return true;
+  return false;
+}
+
 interface PageResult {
   blocks: Block[];
   textLines: Line[];
 }
 
 /** Reads a PDF into an editable body: text rebuilt, pictures cut out, scans read by the recogniser. */
-export async function importPdfEditable(bytes: Uint8Array, save: PictureSaver, recognize: Recognizer | null, progress?: Progress): Promise<PdfEditableResult> {
-  const pdfjs = await loadPdfJs();
-  const doc = await openDocument(pdfjs, bytes);
+export function importPdfEditable(bytes: Uint8Array, save: PictureSaver, recognize: Recognizer | null, progress?: Progress): Promise<PdfEditableResult> {
+  return withPdfWorker((pdfjs, worker) => importEditable(pdfjs, worker, bytes, save, recognize, progress));
+}
+
+interface PageRead {
+  page: PDFPageProxy;
+  boxes: Box[];
+  fragments: Fragment[];
+}
+
+/** A page with its image boxes and text fragments; both asked of the worker at once, fonts named once the operators are in. */
+async function readPage(pdfjs: PdfJsModule, doc: PDFDocumentProxy, n: number): Promise<PageRead> {
+  const page = await doc.getPage(n);
+  try {
+    const vt = page.getViewport({ scale: 1 }).transform as Matrix;
+    const ops = page.getOperatorList();
+    const text = page.getTextContent();
+    text.catch(() => {});
+    const boxes = imageBoxes(pdfjs, await ops, vt);
+    return { page, boxes, fragments: pageFragments(pdfjs, page, await text, vt) };
+  } catch (e) {
+    page.cleanup();
+    throw e;
+  }
+}
+
+async function importEditable(
+  pdfjs: PdfJsModule,
+  worker: PdfWorker,
+  bytes: Uint8Array,
+  save: PictureSaver,
+  recognize: Recognizer | null,
+  progress?: Progress,
+): Promise<PdfEditableResult> {
+  const doc = await openDocument(pdfjs, worker, bytes);
   const warnings = new Warnings();
   let ocr: Recognizer | null = recognize;
   let ocrPages = 0;
@@ -194,16 +238,16 @@ export async function importPdfEditable(bytes: Uint8Array, save: PictureSaver, r
   const seen = new Set<string>();
   const pages: PageResult[] = [];
   try {
+    let ahead: Promise<PageRead> | null = null;
     for (let n = 1; n <= doc.numPages; n++) {
       progress?.(n, doc.numPages);
-      const page = await doc.getPage(n);
+      const { page, boxes, fragments }: PageRead = await (ahead ?? readPage(pdfjs, doc, n));
+      // The worker reads the next page while this one is laid out.
+      ahead = n < doc.numPages ? readPage(pdfjs, doc, n + 1) : null;
+      ahead?.catch(() => {});
       try {
         const viewport = page.getViewport({ scale: 1 });
-        const vt = viewport.transform as Matrix;
-        const boxes = await imageBoxes(pdfjs, page, vt);
-        const fragments = await pageFragments(pdfjs, page, vt);
-        const visible = fragments.reduce((s, f) => s + f.text.replace(/\s/g, "").length, 0);
-        const scanned = visible < 10;
+        const scanned = !hasVisibleText(fragments, 10);
         const regions = pictureRegions(boxes, viewport.width, viewport.height, scanned);
         let lines: Line[] = [];
         let surface: Surface | null = null;

@@ -1,0 +1,102 @@
+// The messages between the window and the graph engine, and the engine's side of them: the
+// same plain messages drive it in a worker and in the window, and every one survives a
+// structured clone, so both places see exactly the same input.
+import type { GraphColors } from "./colors";
+import { GraphEngine, type EngineNode, type EngineOptions, type Surface } from "./engine";
+import type { KnownPosition } from "./simulation";
+import type { GraphLink, GraphSettings } from "./types";
+
+export type ToEngine =
+  | { type: "options"; options: EngineOptions }
+  /** `remembered`: [id, x, y] to start from when the engine has no positions yet. */
+  | { type: "data"; nodes: EngineNode[]; links: GraphLink[]; remembered: [string, number, number][] | null }
+  | { type: "settings"; settings: GraphSettings }
+  | { type: "colors"; colors: GraphColors }
+  | { type: "rearrange" }
+  | { type: "resize"; width: number; height: number; dpr: number }
+  | { type: "down" | "move" | "dblclick"; sx: number; sy: number }
+  | { type: "wheel"; sx: number; sy: number; factor: number }
+  | { type: "up" | "leave" | "stop" };
+
+export type FromEngine =
+  | { type: "ready" }
+  | { type: "open"; id: string }
+  | { type: "cursor"; value: "pointer" | "grab" }
+  | { type: "drawn" }
+  | { type: "settled"; value: boolean }
+  | { type: "remember"; ids: string[]; xs: Float64Array; ys: Float64Array };
+
+/** The first message to a worker: the canvas it draws on from now on. */
+export interface EngineInit {
+  type: "init";
+  canvas: OffscreenCanvas;
+  options: EngineOptions;
+}
+
+/** Animation frames and the time, where the engine runs. */
+export interface FrameClock {
+  request(callback: () => void): number;
+  cancel(handle: number): void;
+  now(): number;
+}
+
+export type Post = (message: FromEngine, transfer?: Transferable[]) => void;
+
+/** Starts an engine drawing on `surface`; answers the function that takes its messages. */
+export function runEngine(surface: Surface, post: Post, options: EngineOptions, clock: FrameClock, inWorker: boolean): (message: ToEngine) => void {
+  const engine = new GraphEngine(
+    surface,
+    {
+      open: (id) => post({ type: "open", id }),
+      cursor: (value) => post({ type: "cursor", value }),
+      drawn: () => post({ type: "drawn" }),
+      settled: (value) => post({ type: "settled", value }),
+      remember: (ids, xs, ys) => post({ type: "remember", ids, xs, ys }, [xs.buffer, ys.buffer]),
+    },
+    options,
+    inWorker,
+    () => clock.now(),
+  );
+  let handle = 0;
+  let stopped = false;
+  const frame = () => {
+    if (stopped) return;
+    handle = clock.request(frame);
+    engine.frame();
+  };
+  handle = clock.request(frame);
+
+  return (message) => {
+    switch (message.type) {
+      case "options":
+        return engine.setOptions(message.options);
+      case "data": {
+        const remembered = message.remembered && new Map<string, KnownPosition>(message.remembered.map(([id, x, y]) => [id, { x, y }]));
+        return engine.setData(message.nodes, message.links, remembered);
+      }
+      case "settings":
+        return engine.setSettings(message.settings);
+      case "colors":
+        return engine.setColors(message.colors);
+      case "rearrange":
+        return engine.rearrange();
+      case "resize":
+        return engine.resize(message.width, message.height, message.dpr);
+      case "down":
+        return engine.pointerDown(message.sx, message.sy);
+      case "move":
+        return engine.pointerMove(message.sx, message.sy);
+      case "dblclick":
+        return engine.doubleClick(message.sx, message.sy);
+      case "wheel":
+        return engine.wheel(message.sx, message.sy, message.factor);
+      case "up":
+        return engine.pointerUp();
+      case "leave":
+        return engine.pointerLeave();
+      case "stop":
+        stopped = true;
+        clock.cancel(handle);
+    }
+  };
+}

@@ -1,0 +1,44 @@
+// The graph engine in a worker: it simulates and draws on the canvas the window hands over, so
+// a large graph never holds the window while it settles.
+import type { EngineInit, FromEngine, ToEngine } from "./engineLink";
+import { runEngine } from "./engineLink";
+
+interface WorkerScope {
+  postMessage(message: FromEngine, transfer?: Transferable[]): void;
+  onmessage: ((event: MessageEvent<EngineInit | ToEngine>) => void) | null;
+  requestAnimationFrame?: (callback: () => void) => number;
+  cancelAnimationFrame?: (handle: number) => void;
+}
+
+const scope = self as unknown as WorkerScope;
+let receive: ((message: ToEngine) => void) | null = null;
+
+// Frames come from the worker's own animation frames where it has them, else a 60 Hz timer.
+const clock = {
+  request: (callback: () => void) => (scope.requestAnimationFrame ? scope.requestAnimationFrame(callback) : (setTimeout(callback, 16) as unknown as number)),
+  cancel: (handle: number) => (scope.cancelAnimationFrame ? scope.cancelAnimationFrame(handle) : clearTimeout(handle)),
+  now: () => performance.now(),
+};
+
+scope.onmessage = (event) => {
+  const message = event.data;
+  if (message.type === "init") {
+    // A new canvas: the engine of the previous one (closed) stops.
+    receive?.({ type: "stop" });
+    const canvas = message.canvas;
+    const surface = {
+      ctx: canvas.getContext("2d"),
+      setSize(width: number, height: number) {
+        canvas.width = width;
+        canvas.height = height;
+      },
+    };
+    receive = runEngine(surface, (out, transfer) => scope.postMessage(out, transfer ?? []), message.options, clock, true);
+    // Everything the window receives after this answer comes from the new canvas's engine.
+    scope.postMessage({ type: "ready" });
+    return;
+  }
+  receive?.(message);
+};
+
+scope.postMessage({ type: "ready" });
