@@ -116,6 +116,8 @@ describe("objects on the editing surface", () => {
     try {
       const { page } = app;
       assert.deepEqual(await page.locator(".qn-list-marker").allInnerTexts(), ["3.", "4.", "•"]);
+      // the colouring is worked out in idle time, just after the page shows
+      await page.locator("p code .hljs-keyword").first().waitFor();
       assert.ok((await page.locator("p code .hljs-keyword").count()) >= 3, "keywords of the inline code coloured");
       const colour = await page.locator("p code .hljs-keyword").first().evaluate((e) => getComputedStyle(e).color);
       assert.notEqual(colour, await page.locator("p code").first().evaluate((e) => getComputedStyle(e).color));

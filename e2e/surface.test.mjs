@@ -202,17 +202,24 @@ describe("editing surface", () => {
       await page.addInitScript(() => {
         new MutationObserver(() => {
           const label = document.querySelector('[data-testid="surface-loading"]');
-          if (label && !window.__loadingSeen)
-            window.__loadingSeen = { text: label.textContent, editable: document.querySelector(".ProseMirror")?.getAttribute("contenteditable") };
+          if (label && !window.__loadingSeen) {
+            // an edit tried while the pieces arrive is refused
+            const editor = window.__surface?.handle.current?.editor;
+            const before = editor?.getText();
+            editor?.commands.insertContentAt(1, "EDITED ");
+            window.__loadingSeen = { text: label.textContent, readonly: document.querySelector(".ProseMirror")?.getAttribute("aria-readonly"), unchanged: !!editor && editor.getText() === before };
+          }
         }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
       });
       await page.goto(noteUrl(app));
       const seen = await (await page.waitForFunction(() => window.__loadingSeen)).jsonValue();
       assert.match(seen.text, /^Loading the rest of the page… \d+%$/);
-      assert.equal(seen.editable, "false");
+      assert.equal(seen.readonly, "true");
+      assert.equal(seen.unchanged, true);
       await page.waitForFunction(() => window.__surface.ready >= 1);
       assert.equal(await page.getByTestId("surface-loading").count(), 0);
       assert.equal(await page.locator(".ProseMirror").getAttribute("contenteditable"), "true");
+      assert.equal(await page.locator(".ProseMirror").getAttribute("aria-readonly"), null);
       await page.locator(".ProseMirror").focus();
       await page.keyboard.press("Control+z");
       assert.equal(await page.evaluate(() => window.__surface.handle.current.getBody()), body);

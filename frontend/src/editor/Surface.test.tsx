@@ -54,12 +54,17 @@ describe("Surface body contract", () => {
       const { ref, onReady, getByTestId, queryByTestId } = mount(body);
       const editor = ref.current!.editor!;
       expect(getByTestId("surface-loading").textContent).toMatch(/^Loading the rest of the page… \d+%$/);
-      expect(editor.isEditable).toBe(false);
+      // read-only: an edit is refused, and the page says so
+      const before = editor.state.doc;
+      act(() => void editor.commands.insertContentAt(1, "typed while loading "));
+      expect(editor.state.doc.eq(before)).toBe(true);
+      expect(editor.view.dom.getAttribute("aria-readonly")).toBe("true");
       expect(onReady).not.toHaveBeenCalled();
       await act(async () => void (await vi.runAllTimersAsync()));
       expect(onReady).toHaveBeenCalledTimes(1);
       expect(queryByTestId("surface-loading")).toBeNull();
       expect(editor.isEditable).toBe(true);
+      expect(editor.view.dom.hasAttribute("aria-readonly")).toBe(false);
       expect(ref.current!.getBody()).toBe(body);
       act(() => void editor.commands.undo());
       expect(ref.current!.getBody()).toBe(body);

@@ -14,7 +14,8 @@
 //   `ref.getBody()` and `ref.takeBody()` always give the current text at once.
 // - Body in: when `body` differs from the last text the surface produced, the content is
 //   replaced by reading it; that is not reported as a change and is not undoable. Bodies longer
-//   than 30,000 characters arrive in pieces: read-only meanwhile, with a progress label.
+//   than 30,000 characters arrive in pieces: read-only meanwhile (changes are refused, the
+//   editor is marked aria-readonly), with a progress label.
 // - Ready: `onReady` is called once the content of a body is in place (after every load).
 // - Errors: `onError` receives display text; the document is left unchanged.
 // - Page zoom: set the CSS variable --page-zoom (a number, default 1) on an ancestor; pointer
@@ -37,6 +38,7 @@ import { insertPicture } from "./surface/paste";
 import { WordCount } from "./surface/WordCount";
 import { writeBody } from "./surface/body";
 import { loadBody } from "./surface/progressive";
+import { LoadingLabel, progressSource } from "./surface/LoadingLabel";
 import "./surface/surface.css";
 
 const ASSETS_RETRY_MS = 200;
@@ -68,6 +70,11 @@ function useAssetsDir(given: string | null | undefined): string | null {
     };
   }, [given, found]);
   return given ?? found;
+}
+
+/** Sets the editor's editability when it differs (switching it restyles the whole page). */
+function applyEditable(editor: Editor, editable: boolean): void {
+  if (!editor.isDestroyed && editor.isEditable !== editable) editor.setEditable(editable, false);
 }
 
 export interface SurfaceProps {
@@ -124,7 +131,9 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   const pending = useRef(false);
   const pendingSince = useRef(0);
   const outTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  const [progress, setProgress] = useState<number | null>(null);
+  // whether the label is up; the share it shows goes to the label alone
+  const [loadingShown, setLoadingShown] = useState(false);
+  const progress = useMemo(progressSource, []);
   const assetsDirFound = useAssetsDir(props.assetsDir);
 
   const ctx = useRef<ContextRef["current"]>(defaultContext());
@@ -210,17 +219,22 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
     loadedInto.current = editor;
     pending.current = false;
     loading.current = true;
-    editor.setEditable(false, false);
+    // the page is read-only until the last piece is in place (see loadGuard); its editability is
+    // set while it holds only the first piece, when switching it costs nothing
     const stop = loadBody(editor, body, {
-      onProgress: (p) => setProgress(p),
+      onProgress: (p) => {
+        progress.set(p);
+        setLoadingShown(true);
+      },
       onDone: (n) => {
         pieces.current = n;
         loading.current = false;
-        setProgress(null);
-        editor.setEditable(callbacks.current.editable, false);
+        setLoadingShown(false);
+        applyEditable(editor, callbacks.current.editable);
         callbacks.current.onReady?.();
       },
     });
+    if (loading.current) applyEditable(editor, callbacks.current.editable);
     return () => {
       stop();
       if (loading.current) {
@@ -229,10 +243,10 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
         lastOut.current = null;
       }
     };
-  }, [editor, body]);
+  }, [editor, body, progress]);
 
   useEffect(() => {
-    if (editor && !loading.current) editor.setEditable(editable, false);
+    if (editor) applyEditable(editor, editable);
   }, [editor, editable]);
 
   useEffect(() => () => void (pending.current && flushRef.current()), []);
@@ -267,7 +281,7 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
     callbacks.current.onToolbarShownChange?.(shown);
   };
   const pickImage = () => fileInput.current?.click();
-  const ready = editor && progress === null;
+  const ready = editor && !loadingShown;
 
   return (
     <div className="qn-surface qn-editor-surface" style={fontStack ? { fontFamily: fontStack } : undefined} data-testid="surface">
@@ -296,11 +310,7 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
           e.target.value = "";
           if (file && editor) void insertPicture(editor, ctx, file);
         }} />
-      {progress !== null && (
-        <div className="qn-surface-loading" role="status" data-testid="surface-loading">
-          Loading the rest of the page… {progress}%
-        </div>
-      )}
+      {loadingShown && <LoadingLabel source={progress} />}
     </div>
   );
 });

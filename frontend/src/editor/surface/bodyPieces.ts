@@ -25,8 +25,13 @@ const opensParagraph = (line: string) => !OTHER_BLOCK.test(line) && !LIST_MARKER
 
 /** Offsets where the text may be cut (each the start of a line). */
 export function cutPoints(text: string): number[] {
-  if (REFERENCE_DEFINITION.test(text)) return [];
-  const out: number[] = [];
+  return [...cutsOf(text)].sort((a, b) => a - b);
+}
+
+/** The offsets where the text may be cut, found line by line as they are asked for (so cutting
+ *  off the first piece does not read the whole text). */
+function* cutsOf(text: string): Generator<number> {
+  if (REFERENCE_DEFINITION.test(text)) return;
   let fence: { char: string; len: number } | null = null;
   let html: RegExp | null = null;
   let prevBlank = false;
@@ -56,7 +61,7 @@ export function cutPoints(text: string): number[] {
     } else {
       const plain = !blank && PLAIN_LINE.test(line) && !LIST_MARKER.test(line) && !HARD_BREAK.test(line);
       if (blank) {
-        if (plainRun) out.push(...lineCuts);
+        if (plainRun) yield* lineCuts;
         lineCuts = [];
         plainRun = false;
         if (!prevBlank) {
@@ -71,7 +76,7 @@ export function cutPoints(text: string): number[] {
         lineCuts.push(start);
       } else plainRun = false;
       if (!blank) blockOdd ||= HARD_BREAK.test(line) || ((prevBlank || start === 0) && /^ {0,3}</.test(line));
-      if (!blank && prevBlank && !prevPrevBlank && start > 0 && !prevBlockOdd && !(prevBlockPara && opensParagraph(line)) && !/^[ \t<]/.test(line) && !LIST_MARKER.test(line)) out.push(start);
+      if (!blank && prevBlank && !prevPrevBlank && start > 0 && !prevBlockOdd && !(prevBlockPara && opensParagraph(line)) && !/^[ \t<]/.test(line) && !LIST_MARKER.test(line)) yield start;
       const m = FENCE.exec(line);
       if (m && !(m[1][0] === "`" && m[2].includes("`"))) fence = { char: m[1][0], len: m[1].length };
       else {
@@ -88,30 +93,33 @@ export function cutPoints(text: string): number[] {
     prevBlank = blank;
     start = end + 1;
   }
-  if (plainRun) out.push(...lineCuts);
-  return out.sort((a, b) => a - b);
+  if (plainRun) yield* lineCuts;
 }
 
 /** The text cut into pieces: the first holds up to about `first` characters, the others up to
  *  about `later` (a piece always holds at least one block, so a long block makes a long piece). */
 export function bodyPieces(text: string, first: number, later: number): string[] {
-  const cuts = cutPoints(text);
-  const pieces: string[] = [];
+  return [...piecesOf(text, first, later)];
+}
+
+/** The pieces of `bodyPieces`, cut one by one as they are asked for; `next(size)` may ask for
+ *  another size than `later` for the piece it returns. */
+export function* piecesOf(text: string, first: number, later: number): Generator<string, void, number | undefined> {
   let start = 0;
   let limit = first;
   let last = 0;
-  for (const cut of cuts) {
+  for (const cut of cutsOf(text)) {
+    if (cut <= last) continue;
     if (cut - start > limit && last > start) {
-      pieces.push(text.slice(start, last));
+      const asked = yield text.slice(start, last);
       start = last;
-      limit = later;
+      limit = asked ?? later;
     }
     last = cut;
   }
   if (text.length - start > limit && last > start) {
-    pieces.push(text.slice(start, last));
+    yield text.slice(start, last);
     start = last;
   }
-  pieces.push(text.slice(start));
-  return pieces;
+  yield text.slice(start);
 }

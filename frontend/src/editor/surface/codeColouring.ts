@@ -1,10 +1,12 @@
 // Code blocks coloured by lowlight: the block's language when registered, else automatic
-// detection. Only the code blocks a change touches are coloured again; the rest of the
-// colouring is mapped through the change, so typing and long loads stay cheap.
+// detection. Only the code blocks a change touches are coloured again, in idle time (see
+// deferredColouring); the rest of the colouring is mapped through the change, so typing and long
+// loads never wait for the highlighter.
 import CodeBlock from "@tiptap/extension-code-block";
 import type { Node as PMNode } from "@tiptap/pm/model";
-import { Plugin, PluginKey, type Transaction } from "@tiptap/pm/state";
-import { Decoration, DecorationSet } from "@tiptap/pm/view";
+import { PluginKey } from "@tiptap/pm/state";
+import { Decoration } from "@tiptap/pm/view";
+import { colouringPlugin, type ColouringSpec, type ColouringState } from "./deferredColouring";
 import { lowlight } from "./lowlight";
 
 export interface HastNode {
@@ -24,79 +26,50 @@ export function flattenTree(nodes: HastNode[], classes: string[] = [], out: { te
   return out;
 }
 
-/** The colouring of one code block at `pos`. */
-export function blockDecorations(node: PMNode, pos: number): Decoration[] {
+/** A code block's coloured pieces: offsets into its text and their classes. */
+type Pieces = { from: number; to: number; cls: string }[];
+
+/** Colourings worked out, by block (a block left unchanged keeps its node). */
+const worked = new WeakMap<PMNode, Pieces>();
+
+/** Works out the colouring of a code block. */
+export function colourBlock(node: PMNode): Pieces {
+  const hit = worked.get(node);
+  if (hit) return hit;
   const text = node.textContent;
-  if (!text) return [];
-  const lang = typeof node.attrs.language === "string" ? node.attrs.language : "";
-  const tree = lang && lowlight.registered(lang) ? lowlight.highlight(lang, text) : lowlight.highlightAuto(text);
-  const out: Decoration[] = [];
-  let from = pos + 1;
-  for (const piece of flattenTree(tree.children as HastNode[])) {
-    const to = from + piece.text.length;
-    if (piece.classes.length) out.push(Decoration.inline(from, to, { class: piece.classes.join(" ") }));
-    from = to;
-  }
-  return out;
-}
-
-function allBlocks(doc: PMNode): Decoration[] {
-  const out: Decoration[] = [];
-  doc.descendants((node, pos) => {
-    if (node.type.name === "codeBlock") {
-      out.push(...blockDecorations(node, pos));
-      return false;
+  const pieces: Pieces = [];
+  if (text) {
+    const lang = typeof node.attrs.language === "string" ? node.attrs.language : "";
+    const tree = lang && lowlight.registered(lang) ? lowlight.highlight(lang, text) : lowlight.highlightAuto(text);
+    let at = 0;
+    for (const piece of flattenTree(tree.children as HastNode[])) {
+      if (piece.classes.length) pieces.push({ from: at, to: at + piece.text.length, cls: piece.classes.join(" ") });
+      at += piece.text.length;
     }
-    return !node.isTextblock && !node.isAtom;
-  });
-  return out;
-}
-
-/** Recolours the code blocks inside the ranges a transaction changed. */
-function update(set: DecorationSet, tr: Transaction): DecorationSet {
-  let next = set.map(tr.mapping, tr.doc);
-  const ranges: [number, number][] = [];
-  tr.mapping.maps.forEach((map, i) => {
-    map.forEach((_os, _oe, ns, ne) => {
-      const rest = tr.mapping.slice(i + 1);
-      ranges.push([rest.map(ns, -1), rest.map(ne, 1)]);
-    });
-  });
-  const seen = new Set<number>();
-  for (const [from, to] of ranges) {
-    const a = Math.max(0, Math.min(from, tr.doc.content.size));
-    const b = Math.max(a, Math.min(to, tr.doc.content.size));
-    tr.doc.nodesBetween(a, b, (node, pos) => {
-      if (node.type.name === "codeBlock") {
-        if (!seen.has(pos)) {
-          seen.add(pos);
-          next = next.remove(next.find(pos, pos + node.nodeSize));
-          next = next.add(tr.doc, blockDecorations(node, pos));
-        }
-        return false;
-      }
-      return !node.isTextblock && !node.isAtom;
-    });
   }
-  return next;
+  worked.set(node, pieces);
+  return pieces;
 }
 
-const key = new PluginKey<DecorationSet>("codeColouring");
+/** The decorations of a code block at `pos` when its colouring is worked out (an empty block's
+ *  at once), else null. */
+export function knownBlockDecorations(node: PMNode, pos: number): Decoration[] | null {
+  const pieces = node.content.size ? worked.get(node) : [];
+  if (!pieces) return null;
+  return pieces.map((p) => Decoration.inline(pos + 1 + p.from, pos + 1 + p.to, { class: p.cls }));
+}
+
+const key = new PluginKey<ColouringState>("codeColouring");
+
+export const codeBlockSpec: ColouringSpec = {
+  key,
+  isBlock: (node) => node.type.name === "codeBlock",
+  known: knownBlockDecorations,
+  work: (node) => void colourBlock(node),
+};
 
 export const ColouredCodeBlock = CodeBlock.extend({
   addProseMirrorPlugins() {
-    return [
-      ...(this.parent?.() ?? []),
-      new Plugin<DecorationSet>({
-        key,
-        state: {
-          init: (_c, state) => DecorationSet.create(state.doc, allBlocks(state.doc)),
-          apply: (tr, set) => (tr.docChanged ? update(set, tr) : set),
-        },
-        props: {
-          decorations: (state) => key.getState(state),
-        },
-      }),
-    ];
+    return [...(this.parent?.() ?? []), colouringPlugin(codeBlockSpec)];
   },
 });

@@ -16,6 +16,7 @@ import { viewedNodes } from "./nodeViews";
 import { BlockEnd } from "./blockEnd";
 import { InlineCodeColouring } from "./inlineCode";
 import { ListMarkers } from "./listMarkers";
+import { LoadGuard } from "./loadGuard";
 import { createPictureCopy } from "./pictureCopy";
 import { createSpreadsheetDrop } from "./spreadsheetDrop";
 import { defaultContext, type ContextRef } from "./context";
@@ -47,6 +48,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
         ...diagramNodeViews(hooks.ctx),
       ],
     }),
+    LoadGuard,
     WritingRules,
     BlockEnd,
     InlineCodeColouring,

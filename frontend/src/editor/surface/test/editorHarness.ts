@@ -65,3 +65,12 @@ export function bodyWithCursor(editor: Editor): string {
   const copy = editor.state.apply(tr);
   return writeBody({ state: copy } as unknown as Editor);
 }
+
+/** Waits until the colourings worked out in idle time (inline code, code blocks) are drawn. */
+export async function colouringSettled(editor: Editor): Promise<void> {
+  const { inlineCodeSpec } = await import("../inlineCode");
+  const { codeBlockSpec } = await import("../codeColouring");
+  const waiting = () => [inlineCodeSpec, codeBlockSpec].reduce((n, s) => n + (s.key.getState(editor.state)?.pending.length ?? 0), 0);
+  for (let i = 0; waiting() && i < 500; i++) await new Promise((r) => setTimeout(r, 10));
+  if (waiting()) throw new Error("the colouring did not settle");
+}
