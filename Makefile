@@ -32,9 +32,10 @@ test: build
 checked: deps frontend
 	@JOBS=$(JOBS) bash scripts/checked-build.sh $(CHECKED)
 
-# The C++ suite on the checked build (not yet a step of CI: see README).
-test-sanitize: checked
-	@bash scripts/test-sanitize.sh $(CHECKED)
+# The checked build, the C++ suite on it and each fuzzing harness for 30 s: the second step
+# of CI, after `make test` (see README).
+test-sanitize: deps frontend
+	@JOBS=$(JOBS) QN_CHECKED_BUILD=$(CHECKED) bash scripts/sanitize-suite.sh
 
 # Every fuzzing harness for FUZZ_SECONDS each (600 by default).
 fuzz: checked

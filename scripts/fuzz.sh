@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzzing harness of a checked build (see `make fuzz`) for SECONDS each, from
-# its seed corpus in fuzz/corpus/<name> plus what earlier runs found (kept in the build).
+# its seed corpus in fuzz/corpus/<name> plus what earlier runs found (kept in the build),
+# with the words of fuzz/<name>.dict when there is one.
 # A harness that stops early (a crash, a leak, an abort, a time-out) is a failure; its
 # input is written to BUILD/fuzz-artifacts/. Ends with "N passed, N failed".
 set -uo pipefail
@@ -25,8 +26,11 @@ for exe in "${harnesses[@]}"; do
   found="$BUILD/fuzz-corpus/$name"
   mkdir -p "$found"
   log="$BUILD/fuzz-artifacts/$name.log"
+  dict=()
+  [[ -f fuzz/$name.dict ]] && dict=(-dict="fuzz/$name.dict")
   if "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-      -artifact_prefix="$BUILD/fuzz-artifacts/$name-" "$found" "fuzz/corpus/$name" >"$log" 2>&1; then
+      "${dict[@]+"${dict[@]}"}" -artifact_prefix="$BUILD/fuzz-artifacts/$name-" "$found" \
+      "fuzz/corpus/$name" >"$log" 2>&1; then
     runs=$(grep -Eo 'Done [0-9]+ runs' "$log" | tail -1)
     echo "ok   $name (${runs:-no count}, corpus $(ls "$found" | wc -l))"
     passed=$((passed + 1))

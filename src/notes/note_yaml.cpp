@@ -14,9 +14,11 @@
 // - a key that appears twice is a format error; other keys are ignored.
 #include "notes/note.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <charconv>
+#include <sstream>
 #include <unordered_set>
 #include <utility>
 
@@ -153,6 +155,48 @@ bool is_blank(std::string_view s) {
     });
 }
 
+// Where each document of a YAML stream starts, from the parser's events (no nodes built).
+class DocumentStarts : public YAML::EventHandler {
+  public:
+    std::vector<YAML::Mark> starts;
+    void OnDocumentStart(const YAML::Mark& mark) override { starts.push_back(mark); }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                    YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
+};
+
+// The number of documents in the text: 0, 1, or 2 for "more than one".
+//
+// yaml-cpp 0.7 reads a ',' outside a flow collection at the top level of a document (where
+// the root node starts, or right after it: `,a`, `- x\n,a`, `"a" ,b`, `&x ,`) as an empty
+// document that takes no token, and YAML::LoadAll then asks for the next document for ever,
+// one more empty node each time, until memory runs out. Here the parser is asked for at most
+// three documents, and one that starts where the one before it started is that stuck token.
+Result<size_t> count_documents(std::string_view yaml) {
+    std::istringstream in{std::string(yaml)};
+    YAML::Parser parser(in);
+    DocumentStarts docs;
+    while (docs.starts.size() < 3 && parser.HandleNextDocument(docs)) {
+        const auto& s = docs.starts;
+        if (s.size() >= 2 && s[s.size() - 1].pos == s[s.size() - 2].pos) {
+            const YAML::Mark& at = s.back();
+            const size_t pos = static_cast<size_t>(at.pos);
+            if (pos < yaml.size() && yaml[pos] == ',') {
+                return Error::yaml("a ',' outside a flow collection" + where(at));
+            }
+            return Error::yaml("the YAML reader made no progress" + where(at));
+        }
+    }
+    return std::min<size_t>(docs.starts.size(), 2);
+}
+
 }  // namespace
 
 Result<Frontmatter> detail::parse_frontmatter_yaml(std::string_view yaml) {
@@ -165,10 +209,10 @@ Result<Frontmatter> detail::parse_frontmatter_yaml(std::string_view yaml) {
     // Note files are UTF-8 text; yaml-cpp can also loop without end on bytes that are not.
     if (!is_valid_utf8(yaml)) return Error::yaml("the frontmatter is not UTF-8 text");
     try {
-        std::vector<YAML::Node> docs = YAML::LoadAll(std::string(yaml));
-        if (docs.empty()) return fm;
-        if (docs.size() > 1) return Error::yaml("more than one YAML document in the frontmatter");
-        const YAML::Node& root = docs[0];
+        QN_TRY(size_t documents, count_documents(yaml));
+        if (documents == 0) return fm;
+        if (documents > 1) return Error::yaml("more than one YAML document in the frontmatter");
+        const YAML::Node root = YAML::Load(std::string(yaml));
         if (root.IsNull()) return fm;
         if (!root.IsMap()) {
             return Error::yaml("invalid type: " + describe(root) +

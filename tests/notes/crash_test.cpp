@@ -46,11 +46,15 @@ std::map<std::string, Version> read_versions(const std::filesystem::path& log) {
     return out;
 }
 
-[[noreturn]] void save_forever(const DataPaths& paths, const std::filesystem::path& log_file, unsigned seed) {
+// Sets up as at start-up, says so on ready_fd, then saves until it is killed.
+[[noreturn]] void save_forever(const DataPaths& paths, const std::filesystem::path& log_file, unsigned seed,
+                               int ready_fd) {
     std::ostringstream out, err;
     SetupLog log{out, err};
     auto app = run_setup(paths, log);
     if (!app) _exit(3);
+    if (::write(ready_fd, "r", 1) != 1) _exit(7);
+    ::close(ready_fd);
     int log_fd = ::open(log_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (log_fd < 0) _exit(5);
     std::mt19937 rng(seed);
@@ -83,9 +87,19 @@ TEST(CrashTest, KilledSavesLeaveWholeFilesAndAMatchingIndex) {
     std::mt19937 rng(7);
     size_t total_files = 0;
     for (int round = 0; round < 12; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) save_forever(paths, log_file, static_cast<unsigned>(round));
+        if (pid == 0) {
+            ::close(ready[0]);
+            save_forever(paths, log_file, static_cast<unsigned>(round), ready[1]);
+        }
+        ::close(ready[1]);
+        // The kill falls among the saves, however long the set-up takes on a slow machine.
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child ended during its set-up";
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::milliseconds(60 + rng() % 140));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int status = 0;

@@ -7,7 +7,9 @@
 
 #include <random>
 
+#include "support/random_frontmatter.h"
 #include "support/temp_dir.h"
+#include "support/watchdog.h"
 #include "util/atomic_file.h"
 
 namespace qn::notes {
@@ -283,6 +285,42 @@ TEST(NoteParse, ANulInTheFrontmatterIsAFormatError) {
     ASSERT_FALSE(quoted.ok());
 }
 
+// A ',' outside a flow collection at the top level of the frontmatter made the YAML reader
+// loop for ever (a foreign note file like that blocked start-up); it is a format error like
+// any other frontmatter that is not valid YAML. Each read runs under a watchdog.
+TEST(NoteParse, FrontmattersThatStalledTheYamlReaderAreFormatErrors) {
+    const std::string comma = "Note format error: a ',' outside a flow collection at line ";
+    const struct {
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {"---\n,a\n---\n", comma + "2 column 1"},
+        {"---\n- x\n,a\n---\n", comma + "3 column 1"},
+        {"---\n\"a\" ,b\n---\n", comma + "2 column 5"},
+        {"---\n[a] ,\n---\nbody", comma + "2 column 5"},
+        {"---\n{title: a}\n,\n---\n", comma + "3 column 1"},
+        {"---\n&x ,\n---\n", comma + "2 column 4"},
+        {"---\n!t ,\n---\n", comma + "2 column 4"},
+        // Stuck in a third document: reported as what it also is.
+        {"---\ntitle: a\n--- ,\n---\n", "Note format error: more than one YAML document in the frontmatter"},
+        // Other misplaced commas, reported by yaml-cpp itself.
+        {"---\ntitle: ,a\n---\n", "Note format error: end of map not found at line 2 column 8"},
+        {"---\n- ,\n---\n", "Note format error: end of sequence not found at line 2 column 3"},
+        {"---\na\n---\n", "Note format error: invalid type: \"a\", expected a mapping of frontmatter "
+                          "fields at line 2 column 1"},
+        {"---\ntitle: a\n--- b\n---\n", "Note format error: more than one YAML document in the frontmatter"},
+        {"---\ntitle: a, b\n---\n", ""},
+    };
+    for (const auto& c : cases) {
+        auto answer = test::within_seconds(10, [&] {
+            auto note = parse_note(c.text, "/x.md");
+            return note.ok() ? std::string() : note.error().message();
+        });
+        ASSERT_TRUE(answer.has_value()) << "the reader did not return on:\n" << c.text;
+        EXPECT_EQ(*answer, c.message) << c.text;
+    }
+}
+
 // Bytes that are not UTF-8 in the frontmatter are a format error, not a reader that never
 // returns (found by fuzzing the note file reader).
 TEST(NoteParse, AFrontmatterThatIsNotUtf8IsAFormatError) {
@@ -324,91 +362,12 @@ TEST(NoteWrite, ExtremeIntegersAreReadDirectly) {
     }
 }
 
-// Random texts drawn from the characters that matter to YAML, seeded so a failure repeats.
+// Random frontmatter and bodies (see support/random_frontmatter.h).
 TEST(NoteWrite, RoundTripOfRandomNotes) {
-    std::mt19937_64 rng(20240305);
-    const std::vector<std::string> pieces = {
-        "a",
-        "Z",
-        "0",
-        "9",
-        " ",
-        "  ",
-        "\t",
-        "\n",
-        "\r\n",
-        "\r",
-        "#",
-        "$",
-        "-",
-        "- ",
-        ":",
-        ": ",
-        "'",
-        "\"",
-        "\\",
-        "%",
-        "@",
-        "`",
-        "|",
-        ">",
-        "[",
-        "]",
-        "{",
-        "}",
-        ",",
-        "&",
-        "*",
-        "!",
-        "?",
-        "~",
-        ".",
-        "yes",
-        "null",
-        "true",
-        "0x",
-        "012",
-        "é",
-        "漢",
-        "😀",
-        "\xC2\x85",
-        "\xE2\x80\xA8",
-        "\xEF\xBB\xBF",
-        "\x01",
-        "\x1b",
-        "\x7f",
-        "---",
-        "...",
-        "<<",
-        "=",
-    };
-    auto text = [&](size_t max_pieces) {
-        std::string s;
-        size_t n = rng() % (max_pieces + 1);
-        for (size_t i = 0; i < n; ++i) s += pieces[rng() % pieces.size()];
-        return s;
-    };
+    test::RandomFrontmatter random(20240305);
     for (int iter = 0; iter < 2000; ++iter) {
-        Frontmatter m;
-        m.id = text(4);
-        m.title = text(8);
-        m.subject = text(6);
-        for (size_t i = 0, n = rng() % 4; i < n; ++i) m.tags.push_back(text(5));
-        m.kind = text(2);
-        m.folder = text(3);
-        m.language = text(2);
-        m.font = text(3);
-        m.favorite = rng() & 1;
-        m.pinned = rng() & 1;
-        m.position = static_cast<int64_t>(rng());
-        m.wrap = rng() & 1;
-        m.preview = rng() & 1;
-        m.sidebar = text(3);
-        m.cursor = rng();
-        m.last_page = text(3);
-        m.created_at = text(3);
-        m.updated_at = text(3);
-        std::string body = text(10);
+        const Frontmatter m = random.next();
+        std::string body = random.text(10);
         auto written = serialize_note(m, body);
         ASSERT_TRUE(written.ok());
         auto back = parse_note(*written, "/x.md");

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 
 #include "notes/note.h"
+#include "support/random_frontmatter.h"
 #include "support/temp_dir.h"
 #include "util/atomic_file.h"
 #include "util/json.h"
@@ -34,54 +34,21 @@ for text in docs:
 json.dump(out, open(sys.argv[2], "w", encoding="utf-8"))
 )PY";
 
+// Every word in every text field, then random frontmatter (cursors kept within an i64, as
+// the JSON of the check carries them).
 std::vector<Frontmatter> frontmatters() {
-    const std::vector<std::string> words = {
-        "No", "no", "yes", "Y", "n", "on", "Off", "true", "False", "null", "Null", "~", "", "123", "012",
-        "0o17", "0x1F", "0b101", "1_000", "1e3", ".5", "-1", "+1", ".inf", "-.Inf", ".nan", "1:20",
-        "190:20:30", "2024-01-01", "2024-03-05T14:07:09Z", "2001-12-14 21:59:43.10 -5", "<<", "=",
-    };
-    const std::vector<std::string> pieces = {
-        "a", "Z", "0", "9", " ", "  ", "\t", "\n", "\r\n", "\r", "#", "$", "-", "- ", ":", ": ", "'",
-        "\"", "\\", "%", "@", "`", "|", ">", "[", "]", "{", "}", ",", "&", "*", "!", "?", "~", ".",
-        "yes", "No", "null", "true", "0x", "012", "é", "漢", "😀", "\xC2\x85", "\xE2\x80\xA8",
-        "\xEF\xBB\xBF", "\x01", "\x1b", "\x7f", "---", "...", "<<", "=",
-    };
-    std::mt19937_64 rng(20261215);
-    auto text = [&](size_t max_pieces) {
-        if (rng() % 4 == 0) return words[rng() % words.size()];
-        std::string s;
-        for (size_t i = 0, n = rng() % (max_pieces + 1); i < n; ++i) s += pieces[rng() % pieces.size()];
-        return s;
-    };
     std::vector<Frontmatter> out;
-    for (const auto& w : words) {
+    for (const auto& w : test::RandomFrontmatter::words()) {
         Frontmatter m;
         m.id = m.title = m.subject = m.kind = m.folder = m.language = m.font = m.sidebar = m.last_page =
             m.created_at = m.updated_at = w;
         m.tags = {w};
         out.push_back(m);
     }
+    test::RandomFrontmatter random(20261215);
     for (int i = 0; i < 1500; ++i) {
-        Frontmatter m;
-        m.id = text(4);
-        m.title = text(8);
-        m.subject = text(6);
-        for (size_t t = 0, n = rng() % 4; t < n; ++t) m.tags.push_back(text(5));
-        m.kind = text(2);
-        m.folder = text(3);
-        m.language = text(2);
-        m.font = text(3);
-        m.favorite = rng() & 1;
-        m.pinned = rng() & 1;
-        m.position = static_cast<int64_t>(rng());
-        m.wrap = rng() & 1;
-        m.preview = rng() & 1;
-        m.sidebar = text(3);
-        m.cursor = rng() >> 1;
-        m.last_page = text(3);
-        m.created_at = text(3);
-        m.updated_at = text(3);
-        out.push_back(m);
+        out.push_back(random.next());
+        out.back().cursor >>= 1;
     }
     return out;
 }

@@ -20,6 +20,7 @@ TEST(WebFront, ParsesOneByteRange) {
         {"bytes=-20", 1000, ByteRange{980, 999, true, false}},
         {"bytes=-2000", 1000, ByteRange{0, 999, true, false}},
         {"bytes=990-5000", 1000, ByteRange{990, 999, true, false}},
+        {"bytes=0-18446744073709551615", 1000, ByteRange{0, 999, true, false}},  // clamped: 206
         {"Bytes= 5-5 ", 10, ByteRange{5, 5, true, false}},
         {"bytes=1000-", 1000, ByteRange{0, 0, false, false}},  // starts past the end: 416
         {"bytes=-0", 1000, ByteRange{0, 0, false, false}},

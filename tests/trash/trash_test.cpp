@@ -282,8 +282,8 @@ TEST_F(TrashTest, StartUpSweepLogsTheCount) {
 
 // ---- crash safety ----
 
-// Trashes and restores notes at random until killed.
-[[noreturn]] void churn(const DataPaths& paths, unsigned seed) {
+// Sets up, says so on ready_fd, then trashes and restores notes at random until killed.
+[[noreturn]] void churn(const DataPaths& paths, unsigned seed, int ready_fd) {
     auto index = notes::NoteIndex::open(paths.index_file());
     if (!index) _exit(3);
     std::ostringstream sink;
@@ -297,6 +297,8 @@ TEST_F(TrashTest, StartUpSweepLogsTheCount) {
     for (auto& e : fs::directory_iterator(paths.trash())) {
         if (e.path().extension() == ".md") ids.push_back(e.path().stem().string());
     }
+    if (::write(ready_fd, "r", 1) != 1) _exit(7);
+    ::close(ready_fd);
     while (true) {
         const std::string& id = ids[rng() % ids.size()];
         if (fs::exists(paths.notes() / (id + ".md"))) (void)trash_commands::delete_note(app, id);
@@ -316,10 +318,21 @@ TEST_F(TrashTest, KilledWhileTrashingAndRestoringEveryNoteExistsExactlyOnce) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     int rounds = 0;
     std::set<std::string> seen_in_trash;
-    while (std::chrono::steady_clock::now() < deadline) {
+    // At least six rounds, however slow the machine.
+    while (rounds < 6 || std::chrono::steady_clock::now() < deadline) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) churn(paths_, static_cast<unsigned>(rng()));
+        if (child == 0) {
+            ::close(ready[0]);
+            churn(paths_, static_cast<unsigned>(rng()), ready[1]);
+        }
+        ::close(ready[1]);
+        // The kill falls among the moves, however long the child's set-up takes.
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child ended during its set-up";
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 180));
         kill(child, SIGKILL);
         int status = 0;
@@ -341,7 +354,6 @@ TEST_F(TrashTest, KilledWhileTrashingAndRestoringEveryNoteExistsExactlyOnce) {
             ASSERT_TRUE(all.count(id)) << id;
         }
     }
-    EXPECT_GT(rounds, 5);
     EXPECT_GT(seen_in_trash.size(), all.size() / 2);  // the children really churned
 }
 
