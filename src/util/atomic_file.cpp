@@ -222,24 +222,30 @@ Result<std::string> read_regular_file(const char* path, const RegularFileRules& 
             return Error::validation("This is a link to a file outside its folder.");
         }
     }
-    const std::string too_large = "The file is larger than " + size_text(rules.max_bytes) + ".";
-    if (static_cast<uint64_t>(st.st_size) > rules.max_bytes) return Error::validation(too_large);
-    // Reads are blocking again: a regular file never waits for a writer.
-    ::fcntl(f.fd, F_SETFL, O_RDONLY);
+    auto too_large = [&] {
+        return Error::validation("The file is larger than " + size_text(rules.max_bytes) + ".");
+    };
+    if (static_cast<uint64_t>(st.st_size) > rules.max_bytes) return too_large();
+    // O_NONBLOCK has no effect on a regular file. The file is read straight into the text,
+    // asking for one byte more than its size: a shorter read is the end of a regular file,
+    // so a file read as it was stat-ed takes one call. A file that grows while it is read
+    // is still held to the limit.
     std::string out;
-    out.reserve(static_cast<size_t>(std::min<uint64_t>(st.st_size, uint64_t{1} << 26)));
-    char buf[65536];
+    size_t size = 0;
+    size_t room = static_cast<size_t>(st.st_size) + 1;
     for (;;) {
-        ssize_t n = ::read(f.fd, buf, sizeof buf);
+        out.resize(size + room);
+        ssize_t n = ::read(f.fd, out.data() + size, room);
         if (n < 0) {
             if (errno == EINTR) continue;
             return Error::io(os_error_text(errno));
         }
-        if (n == 0) break;
-        // A file that grows while it is read is still held to the limit.
-        if (out.size() + static_cast<uint64_t>(n) > rules.max_bytes) return Error::validation(too_large);
-        out.append(buf, static_cast<size_t>(n));
+        size += static_cast<size_t>(n);
+        if (size > rules.max_bytes) return too_large();
+        if (static_cast<size_t>(n) < room) break;
+        room = std::max<size_t>(room, 65536);
     }
+    out.resize(size);
     return out;
 }
 
