@@ -5,6 +5,8 @@
 #include "notes/index.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -279,6 +281,11 @@ constexpr const char* kMigrations[] = {
     "ALTER TABLE notes ADD COLUMN folder TEXT NOT NULL DEFAULT ''",
 };
 
+// The page cache: 4 MiB in general, 32 MiB while a rebuild writes every row and index
+// (pages are only held once read or written; lowering the size frees the rest).
+constexpr const char* kCacheSize = "PRAGMA cache_size=-4096";
+constexpr const char* kRebuildCacheSize = "PRAGMA cache_size=-32768";
+
 constexpr const char* kRowColumns =
     "id, path, title, subject, tags_json, language, font, favorite, created_at, updated_at, "
     "kind, folder, pinned, position";
@@ -342,8 +349,18 @@ void NoteIndex::note_write() {
     kept_list_version_.clear();
 }
 
+bool NoteIndex::worth_keeping(const std::string& version) {
+    if (version != this->version()) return false;  // written before a later change
+    // A list is kept once it is asked for a second time at the same version: a single
+    // caller (one command, or a window that sends the version it holds) never needs the
+    // copy, which is as large as the answer.
+    if (listed_version_ == version) return true;
+    listed_version_ = version;
+    return false;
+}
+
 void NoteIndex::keep_list(std::string version, std::string json) {
-    if (version != this->version()) return;  // written before a later change
+    if (version != this->version()) return;
     kept_list_version_ = std::move(version);
     kept_list_ = std::move(json);
 }
@@ -356,11 +373,13 @@ Result<NoteIndex> NoteIndex::open(const fs::path& file) {
     // The index is a cache of the note files, rebuilt at every start: a commit need not
     // wait for the disk. WAL keeps the file consistent after a crash either way.
     QN_CHECK(db.exec("PRAGMA synchronous=NORMAL"));
-    // A page cache large enough for the index of a big notes folder (32 MiB at most; pages
-    // are only held once read).
-    QN_CHECK(db.exec("PRAGMA cache_size=-32768"));
-    // Reads map the file instead of copying each page out of the system's cache.
-    (void)db.exec("PRAGMA mmap_size=268435456");
+    // A small page cache between rebuilds: lists and searches are answered from memory
+    // (NoteMirror), and the pages a load reads once need not stay.
+    QN_CHECK(db.exec(kCacheSize));
+    // Reads copy pages into that cache rather than mapping the file: every mapped page
+    // read would count in the process's memory for as long as the connection is open
+    // (the whole index of a big folder after one list).
+    (void)db.exec("PRAGMA mmap_size=0");
     // Sorting for ORDER BY and for building indexes stays in memory instead of temp files.
     (void)db.exec("PRAGMA temp_store=MEMORY");
     NoteIndex index(std::move(db));
@@ -534,6 +553,7 @@ bool has_md_extension(std::string_view path) {
 struct NoteListing {
     std::vector<std::string> paths;
     std::string problems;
+    size_t prefix_size = 0;  // of the folder's part of every path, slash included
 };
 
 // The paths of the entries directly inside `dir` whose extension is `.md`, in listing
@@ -548,6 +568,7 @@ Result<NoteListing> list_note_files(const fs::path& dir) {
     std::string prefix = dir.native();
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';
     NoteListing out;
+    out.prefix_size = prefix.size();
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(handle.get());
@@ -730,9 +751,12 @@ constexpr int64_t kNanos = 1'000'000'000;
 
 // The stamp of a regular file (not followed through a link: a link's target can change
 // without the link changing, so linked notes are always read).
-std::optional<FileStamp> stamp_of(const std::string& path) {
+// The name is taken relative to the open folder `dir`, so only its last part is looked up.
+std::optional<FileStamp> stamp_of(int dir, const char* name) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
     FileStamp s;
     s.size = static_cast<int64_t>(st.st_size);
     s.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * kNanos + st.st_mtim.tv_nsec;
@@ -764,8 +788,34 @@ std::string files_format() {
 }
 
 struct KnownFile {
+    std::string path;
     FileStamp stamp;
     std::string id;
+};
+
+// The recorded files, ordered by inode so that a file's record is found by its stamp
+// without hashing every path.
+class KnownFiles {
+  public:
+    explicit KnownFiles(std::vector<KnownFile> files) : files_(std::move(files)) {
+        std::sort(files_.begin(), files_.end(), [](const KnownFile& a, const KnownFile& b) {
+            return a.stamp.inode < b.stamp.inode;
+        });
+    }
+    bool empty() const { return files_.empty(); }
+    // The record of the file at `path` when its stamp is `stamp`.
+    KnownFile* find(std::string_view path, const FileStamp& stamp) {
+        auto it = std::lower_bound(
+            files_.begin(), files_.end(), stamp.inode,
+            [](const KnownFile& k, int64_t inode) { return k.stamp.inode < inode; });
+        for (; it != files_.end() && it->stamp.inode == stamp.inode; ++it) {
+            if (it->stamp == stamp && it->path == path) return &*it;
+        }
+        return nullptr;
+    }
+
+  private:
+    std::vector<KnownFile> files_;
 };
 
 Result<int64_t> schema_version(Database& db) {
@@ -784,12 +834,14 @@ Result<std::string> meta_value(Database& db, std::string_view key) {
 // The files whose rows the index holds as read from them, by path. None when the index was
 // written by another version, or when its schema changed since (another version rebuilt
 // it, and may have changed rows without keeping these records).
-Result<std::unordered_map<std::string, KnownFile>> known_files(Database& db) {
-    std::unordered_map<std::string, KnownFile> out;
+Result<KnownFiles> known_files(Database& db) {
+    std::vector<KnownFile> out;
     QN_TRY(std::string format, meta_value(db, "files_format"));
     QN_TRY(std::string schema, meta_value(db, "files_schema"));
     QN_TRY(int64_t version, schema_version(db));
-    if (format != files_format() || schema != std::to_string(version)) return out;
+    if (format != files_format() || schema != std::to_string(version)) {
+        return KnownFiles(std::move(out));
+    }
     QN_TRY(Statement st,
            db.prepare("SELECT f.path, f.note_id, f.size, f.mtime_ns, f.ctime_ns, f.inode FROM "
                       "note_files f JOIN notes n ON n.id = f.note_id AND n.path = f.path"));
@@ -797,17 +849,22 @@ Result<std::unordered_map<std::string, KnownFile>> known_files(Database& db) {
         QN_TRY(bool row, st.step());
         if (!row) break;
         KnownFile k;
+        k.path = st.text(0);
         k.id = st.text(1);
         k.stamp = {st.integer(2), st.integer(3), st.integer(4), st.integer(5)};
-        out.emplace(st.text(0), std::move(k));
+        out.push_back(std::move(k));
     }
-    return out;
+    return KnownFiles(std::move(out));
 }
 
 // Records the files given (path, note id, stamp) and the version that wrote them.
 Status record_files(Database& db, const std::vector<std::string>& paths,
                     const std::vector<std::optional<FileStamp>>& stamps,
-                    const std::vector<std::pair<size_t, std::string>>& files) {
+                    std::vector<std::pair<size_t, std::string>>& files) {
+    // In the table's order (by path), so each record goes at the end of the table rather
+    // than somewhere in the middle.
+    std::sort(files.begin(), files.end(),
+              [&](const auto& a, const auto& b) { return paths[a.first] < paths[b.first]; });
     QN_TRY(Statement ins, db.prepare("INSERT OR REPLACE INTO note_files (path, note_id, size, "
                                      "mtime_ns, ctime_ns, inode) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
     for (const auto& [i, id] : files) {
@@ -857,15 +914,18 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
     std::vector<std::string> kept_id(reuse ? paths.size() : 0);
     size_t kept = 0;
     if (reuse) {
-        QN_TRY(auto known, known_files(db_));
+        QN_TRY(KnownFiles known, known_files(db_));
+        const int dir = ::open(notes_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) return Error::io(os_error_text(errno));
         for (size_t i = 0; i < paths.size(); ++i) {
-            stamps[i] = stamp_of(paths[i]);
+            stamps[i] = stamp_of(dir, paths[i].c_str() + listing.prefix_size);
             if (!stamps[i] || known.empty()) continue;
-            auto it = known.find(paths[i]);
-            if (it == known.end() || !(it->second.stamp == *stamps[i])) continue;
-            kept_id[i] = std::move(it->second.id);
+            KnownFile* k = known.find(paths[i], *stamps[i]);
+            if (!k) continue;
+            kept_id[i] = std::move(k->id);
             ++kept;
         }
+        ::close(dir);
     }
     // Files recorded after this rebuild: read, indexed, and settled.
     std::vector<std::pair<size_t, std::string>> to_record;
@@ -875,6 +935,7 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
 
     (void)db_.exec("PRAGMA foreign_keys=OFF");
     (void)db_.exec("PRAGMA wal_autocheckpoint=0");
+    (void)db_.exec(kRebuildCacheSize);
     size_t count = 0;
     Status st;
     if (kept == 0 || kept * 2 < paths.size()) {
@@ -1037,6 +1098,7 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
     }
     Status fk = db_.exec("PRAGMA foreign_keys=ON");
     (void)db_.exec("PRAGMA wal_autocheckpoint=1000");
+    (void)db_.exec(kCacheSize);
     if (const char* file = sqlite3_db_filename(db_.handle(), "main"); file && *file) {
         checkpoint_.start(file);
     }

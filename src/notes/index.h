@@ -102,6 +102,9 @@ class NoteIndex {
     // The last whole-list answer written, while the index is still at the version it was
     // written for (one copy is kept; it goes at the next write).
     const std::string* kept_list(const std::string& version) const;
+    // Whether a list just written at `version` is worth keeping: it is the second written
+    // at that version.
+    bool worth_keeping(const std::string& version);
     void keep_list(std::string version, std::string json);
 
     Database& db() { return db_; }
@@ -133,7 +136,7 @@ class NoteIndex {
     void note_write();
     std::string version_prefix_;
     uint64_t writes_ = 0;
-    std::string kept_list_version_, kept_list_;
+    std::string kept_list_version_, kept_list_, listed_version_;
     size_t reused_rows_ = 0;
     // Declared last, so a running checkpoint ends before the connection closes.
     BackgroundCheckpoint checkpoint_;

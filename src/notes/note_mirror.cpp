@@ -1,6 +1,7 @@
 #include "notes/note_mirror.h"
 
 #include <cstring>
+#include <deque>
 
 namespace qn::notes {
 
@@ -28,6 +29,29 @@ struct NoteMirror::Entry {
         e->row.position = position;
         e->row.plain = RowSet::is_plain(e->row);
         return e;
+    }
+};
+
+// The rows of one load: their entries and texts in a few large blocks instead of two
+// allocations per row. Each entry handed out shares the ownership of the whole set.
+struct NoteMirror::Loaded {
+    std::deque<Entry> entries;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    char* free = nullptr;
+    size_t free_size = 0;
+
+    // Room for `size` bytes of texts, contiguous; never moved.
+    char* reserve(size_t size) {
+        if (size > free_size) {
+            const size_t block = std::max<size_t>(size, size_t{1} << 20);
+            blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+            free = blocks.back().get();
+            free_size = block;
+        }
+        char* at = free;
+        free += size;
+        free_size -= size;
+        return at;
     }
 };
 
@@ -101,6 +125,7 @@ Status NoteMirror::load(Database& db, const State& now) {
                       "updated_at, kind, folder, favorite, pinned, position, title_lower, "
                       "subject_lower FROM notes"));
     std::vector<std::string> tags;
+    auto loaded = std::make_shared<Loaded>();
     for (;;) {
         Result<bool> more = stmt.step();
         if (!more) {
@@ -109,14 +134,29 @@ Status NoteMirror::load(Database& db, const State& now) {
         }
         if (!*more) break;
         std::string_view text[RowSet::kTextCount];
-        for (int i = 0; i < RowSet::kTextCount; ++i) text[i] = stmt.text_view(i);
+        size_t size = 0;
+        for (int i = 0; i < RowSet::kTextCount; ++i) {
+            text[i] = stmt.text_view(i);
+            size += text[i].size();
+        }
         tags.clear();
         for_each_json_tag(text[RowSet::kTags],
                           [&](std::string_view raw) { add_tag(raw, tags, nullptr); });
         const size_t keys = add_keys(stmt.text_view(14), stmt.text_view(15), tags);
+        Entry& e = loaded->entries.emplace_back();
+        char* at = loaded->reserve(size);
+        e.row.start = at;
+        for (int i = 0; i < RowSet::kTextCount; ++i) {
+            if (!text[i].empty()) std::memcpy(at, text[i].data(), text[i].size());
+            at += text[i].size();
+            e.row.end[i] = static_cast<uint32_t>(at - e.row.start);
+        }
+        e.row.favorite = stmt.integer(11) != 0;
+        e.row.pinned = stmt.integer(12) != 0;
+        e.row.position = stmt.integer(13);
+        e.row.plain = RowSet::is_plain(e.row);
         // The id is the table's key, so each row is new here.
-        add(Entry::make(text, stmt.integer(11) != 0, stmt.integer(12) != 0, stmt.integer(13)),
-            keys);
+        add(std::shared_ptr<const Entry>(loaded, &e), keys);
     }
     loaded_ = true;
     synced_ = now;
@@ -125,6 +165,7 @@ Status NoteMirror::load(Database& db, const State& now) {
 
 void NoteMirror::drop() {
     loaded_ = false;
+    ids_ = false;
     synced_ = State{};
     slots_.clear();
     slot_of_.clear();
@@ -155,14 +196,25 @@ size_t NoteMirror::add_keys(std::string_view title, std::string_view subject,
 }
 
 void NoteMirror::add(std::shared_ptr<const Entry> entry, size_t keys) {
-    slot_of_.emplace(entry->id(), slots_.size());
+    if (ids_) slot_of_.emplace(entry->id(), slots_.size());
     slots_.push_back({std::move(entry), keys});
+}
+
+void NoteMirror::index_ids() {
+    if (ids_) return;
+    slot_of_.clear();
+    slot_of_.reserve(slots_.size());
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].entry) slot_of_.emplace(slots_[i].entry->id(), i);
+    }
+    ids_ = true;
 }
 
 void NoteMirror::put(const NoteSummary& row, std::string_view tags_json, const LowerForms& lower,
                      int64_t before, int64_t after) {
     if (!follows(before)) return;
     synced_.changes = after;
+    index_ids();
     const std::string_view text[RowSet::kTextCount] = {
         row.id,   row.path,       row.title,      row.subject, tags_json, row.language,
         row.font, row.created_at, row.updated_at, row.kind,    row.folder};
@@ -186,6 +238,7 @@ void NoteMirror::put(const NoteSummary& row, std::string_view tags_json, const L
 void NoteMirror::erase(std::string_view id, int64_t before, int64_t after) {
     if (!follows(before)) return;
     synced_.changes = after;
+    index_ids();
     auto it = slot_of_.find(id);
     if (it == slot_of_.end()) return;
     const size_t slot = it->second;

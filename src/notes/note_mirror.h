@@ -75,6 +75,7 @@ class NoteMirror {
 
   private:
     struct Entry;
+    struct Loaded;
     // A row and where its lower-cased forms are in `keys_`.
     struct Slot {
         std::shared_ptr<const Entry> entry;  // null where a row was removed
@@ -86,6 +87,9 @@ class NoteMirror {
     size_t add_keys(std::string_view title, std::string_view subject,
                     const std::vector<std::string>& tags);
     void add(std::shared_ptr<const Entry> entry, size_t keys);
+    // Fills `slot_of_`, which a load leaves empty: lists and searches never need it, only
+    // the writes that follow.
+    void index_ids();
     // Drops removed rows and replaced forms, keeping the order.
     void compact();
 
@@ -100,6 +104,7 @@ class NoteMirror {
     std::vector<char> keys_;
     size_t dead_keys_ = 0;                                  // bytes of records no row uses any more
     std::unordered_map<std::string_view, size_t> slot_of_;  // id → slot; ids live in the entries
+    bool ids_ = false;  // whether slot_of_ is filled
 };
 
 }  // namespace qn::notes

@@ -172,10 +172,11 @@ Result<ListedNotes> list_notes_json(AppState& app, std::string_view known_versio
         return {};
     }));
     if (rows) {
-        // Written outside the lock; kept for the next caller unless the index changed since.
+        // Written outside the lock; kept for later callers when asked for again before the
+        // index changes.
         listed.json = rows->json();
         (void)app.db.with_index([&](NoteIndex& index) -> Status {
-            index.keep_list(listed.version, *listed.json);
+            if (index.worth_keeping(listed.version)) index.keep_list(listed.version, *listed.json);
             return {};
         });
     }

@@ -50,6 +50,28 @@ TEST_F(RepositoryTest, SavingANewPage) {
     EXPECT_EQ(listed[0].size(), 14u);
 }
 
+TEST_F(RepositoryTest, RepeatedListsAnswerTheCurrentRows) {
+    // The whole-list answer is written afresh, then kept once asked for again: every answer
+    // at one version is the same text, and a write in between is always seen.
+    std::string id = save({{"title", "A"}})["id"];
+    std::vector<std::string> answers;
+    auto list = [&] {
+        auto listed = list_notes_json(*app_);
+        EXPECT_TRUE(listed.ok());
+        return listed.ok() && listed->json ? *listed->json : std::string();
+    };
+    for (int i = 0; i < 3; ++i) answers.push_back(list());
+    EXPECT_EQ(answers[0], answers[1]);
+    EXPECT_EQ(answers[1], answers[2]);
+    EXPECT_EQ(parse_json_strict(answers[2])->at(0)["title"], "A");
+    ok("rename_note", {{"id", id}, {"title", "B"}});
+    for (int i = 0; i < 3; ++i) {
+        const std::string again = list();
+        EXPECT_EQ(parse_json_strict(again)->at(0)["title"], "B") << "answer " << i;
+        EXPECT_EQ(again.size(), answers[0].size());
+    }
+}
+
 TEST_F(RepositoryTest, SavingKeepsWhatASaveNeverChanges) {
     std::string id = save({{"title", "A"}})["id"];
     Note n = read(id);
