@@ -3,7 +3,7 @@
 // browser allows it, so a large graph never holds the window; elsewhere (or when the worker
 // cannot start) it runs in the window on animation frames, from the very same messages.
 import { readGraphColors } from "./colors";
-import type { EngineNode, EngineOptions } from "./engine";
+import { canvasSurface, type EngineNode, type EngineOptions } from "./engine";
 import { runEngine, type EngineInit, type FromEngine, type ToEngine } from "./engineLink";
 import type { LayoutMemory } from "./layout";
 import type { GraphData, GraphNode, GraphSettings } from "./types";
@@ -88,21 +88,14 @@ export class GraphCanvasController {
   }
 
   private runHere(): void {
-    const canvas = this.canvas;
-    const surface = {
-      ctx: canvas.getContext("2d"),
-      setSize(width: number, height: number) {
-        canvas.width = width;
-        canvas.height = height;
-      },
-    };
+    const surface = canvasSurface(this.canvas);
     const clock = {
       request: (callback: () => void) => requestAnimationFrame(callback),
       cancel: (handle: number) => cancelAnimationFrame(handle),
       now: () => performance.now(),
     };
     this.deliver = runEngine(surface, (message) => this.receive(message), this.engineOptions(), clock, false);
-    canvas.dataset.engine = "window";
+    this.canvas.dataset.engine = "window";
   }
 
   private send(message: ToEngine): void {

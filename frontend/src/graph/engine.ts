@@ -27,6 +27,17 @@ export interface Surface {
   setSize(width: number, height: number): void;
 }
 
+/** The surface of a canvas, in the window or transferred to a worker. */
+export function canvasSurface(canvas: HTMLCanvasElement | OffscreenCanvas): Surface {
+  return {
+    ctx: canvas.getContext("2d") as Surface["ctx"],
+    setSize(width: number, height: number) {
+      canvas.width = width;
+      canvas.height = height;
+    },
+  };
+}
+
 /** A node as the engine needs it (no entry). */
 export type EngineNode = Pick<GraphNode, "id" | "label" | "kind" | "degree" | "color">;
 

@@ -1,6 +1,7 @@
 // The graph engine in a worker: it simulates and draws on the canvas the window hands over, so
 // a large graph never holds the window while it settles.
 import type { EngineInit, FromEngine, ToEngine } from "./engineLink";
+import { canvasSurface } from "./engine";
 import { runEngine } from "./engineLink";
 
 interface WorkerScope {
@@ -25,14 +26,7 @@ scope.onmessage = (event) => {
   if (message.type === "init") {
     // A new canvas: the engine of the previous one (closed) stops.
     receive?.({ type: "stop" });
-    const canvas = message.canvas;
-    const surface = {
-      ctx: canvas.getContext("2d"),
-      setSize(width: number, height: number) {
-        canvas.width = width;
-        canvas.height = height;
-      },
-    };
+    const surface = canvasSurface(message.canvas);
     receive = runEngine(surface, (out, transfer) => scope.postMessage(out, transfer ?? []), message.options, clock, true);
     // Everything the window receives after this answer comes from the new canvas's engine.
     scope.postMessage({ type: "ready" });
