@@ -15,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/note_generator.h"
@@ -50,8 +51,15 @@ struct Run {
 };
 
 // Runs `quillnest invoke list_notes` with HOME in `home`; stdout and stderr are discarded.
-Run start_once(const fs::path& home) {
-    std::vector<std::string> argv_s = {QN_EXECUTABLE, "invoke", "list_notes"};
+//
+// The peak memory is taken by /usr/bin/time, which forks the executable from its own small
+// process. A process started straight from this one would count this process's high-water
+// mark as its own (the kernel carries the old address space's peak over an exec, and
+// posix_spawn execs in this process's address space), and this process holds the
+// generated notes.
+Run start_once(const fs::path& home, const fs::path& peak_file) {
+    std::vector<std::string> argv_s = {"/usr/bin/time", "-f", "%M", "-o", peak_file.string(),
+                                       QN_EXECUTABLE, "invoke", "list_notes"};
     std::vector<std::string> env_s = {"HOME=" + home.string(),
                                       "XDG_DATA_HOME=" + (home / ".local/share").string(),
                                       "XDG_CONFIG_HOME=" + (home / ".config").string(),
@@ -81,9 +89,21 @@ Run start_once(const fs::path& home) {
         return run;
     }
     run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!run.ok) run.why = "invoke list_notes failed (status " + std::to_string(status) + ")";
+    if (!run.ok) {
+        run.why = "invoke list_notes failed (status " + std::to_string(status) + ")";
+        return run;
+    }
+    // After a successful run, /usr/bin/time's file holds the peak in KiB and a line break.
+    const auto text = read_file(peak_file);
+    char* stop = nullptr;
+    const double kib = text ? std::strtod(text->c_str(), &stop) : 0;
+    if (kib <= 0 || !stop || std::string_view(stop).find_first_not_of(" \n") != std::string_view::npos) {
+        run.ok = false;
+        run.why = "no peak memory from /usr/bin/time";
+        return run;
+    }
+    run.peak_mb = kib / 1024.0;
     return run;
 }
 
@@ -126,8 +146,8 @@ int main() {
     const std::string n = count == 100000 ? "100,000" : std::to_string(count);
 
     const double read_ms = plain_read_ms(notes);
-    const Run cold = start_once(root.path);
-    const Run warm = start_once(root.path);
+    const Run cold = start_once(root.path, root.path / "peak-cold");
+    const Run warm = start_once(root.path, root.path / "peak-warm");
     const std::string what = "start-up (invoke list_notes), " + n + " notes, ";
     row(what + "cold (no index)", cold, cold.ms, read_ms, "ms", "≤ 2× a plain read of the files",
         Json{{"ratio", 2}});

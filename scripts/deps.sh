@@ -12,7 +12,7 @@ PACKAGES=(
   libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr curl
   xvfb xauth openbox chromium poppler-utils imagemagick fonts-dejavu-core
   nodejs npm
-  clang libclang-rt-14-dev python3-yaml dpkg-dev file
+  clang libclang-rt-14-dev python3-yaml dpkg-dev file time
   pandoc libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 )
 
