@@ -164,7 +164,11 @@ describe("editing surface", () => {
     try {
       const { page } = app;
       await caretAfter(page, "");
-      for (let i = 0; i < 9; i++) await page.keyboard.press("Tab");
+      // each Tab is sent once the one before it shows in the editor; the ninth must change nothing
+      for (let i = 0; i < 9; i++) {
+        await page.keyboard.press("Tab");
+        if (i < 8) await page.waitForFunction((n) => window.__surface.handle.current.editor.state.doc.firstChild?.attrs.indent === n, i + 1);
+      }
       await waitForBody(app, app.ctx, "&emsp;".repeat(8) + "Indent me");
       assert.equal(await page.evaluate(() => document.activeElement?.classList.contains("ProseMirror")), true);
     } finally {
