@@ -260,5 +260,55 @@ describe("Home", () => {
       await app.close();
     }
   });
-});
 
+  it("keeps card menus, the context menu and their Download lists inside a small window, in light and dark", async () => {
+    const viewport = { width: 700, height: 520 };
+    const app = await openApp(async (env) => {
+      for (let i = 1; i <= 12; i++) await saveNote(env, pageInput(`Page ${i}`, { subject: i % 2 ? "Biology" : "", tags: i % 3 ? ["lab"] : [] }));
+    }, viewport);
+    const inside = async (testId, what) => {
+      const box = await app.page.getByTestId(testId).boundingBox();
+      assert.ok(box, `${what} is shown`);
+      const within = box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width && box.y + box.height <= viewport.height;
+      assert.ok(within, `${what} ${JSON.stringify(box)} lies inside the ${viewport.width} × ${viewport.height} window`);
+    };
+    try {
+      const { page } = app;
+      await waitForCards(page);
+      // The lowest card whose menu button is on screen: its menu has no room below.
+      const lowest = await page.evaluate(() => {
+        const area = document.querySelector('[data-testid="home-list"]').getBoundingClientRect();
+        let best = null;
+        for (const card of document.querySelectorAll('[data-testid="note-card"]')) {
+          const button = card.parentElement.querySelector('[aria-label="More actions"]').getBoundingClientRect();
+          if (button.bottom <= area.bottom && (!best || button.top > best.top)) best = { id: card.dataset.id, top: button.top };
+        }
+        return best;
+      });
+      assert.ok(lowest && lowest.top > viewport.height - 150, "a card's menu button sits near the bottom edge");
+      const moreActions = page.locator(`[data-testid="note-card"][data-id="${lowest.id}"]`).locator("..").getByRole("button", { name: "More actions" });
+      for (const scheme of ["light", "dark"]) {
+        await page.emulateMedia({ colorScheme: scheme });
+        await moreActions.click();
+        await page.getByRole("menuitem", { name: /Download/ }).hover();
+        await inside("card-menu", "the card menu");
+        await inside("download-menu", "its Download list");
+        assert.equal(await page.getByTestId("card-menu").getAttribute("data-placement"), "up");
+        await page.screenshot({ path: join(screenshotDir(), `home-card-menu-${scheme}.png`) });
+        await page.keyboard.press("Escape");
+        assert.equal(await page.getByTestId("card-menu").count(), 0);
+
+        await page.mouse.click(viewport.width - 30, viewport.height - 12, { button: "right" });
+        await page.getByRole("menuitem", { name: /Download/ }).hover();
+        await inside("context-menu", "the context menu");
+        await inside("download-menu", "its Download list");
+        await page.screenshot({ path: join(screenshotDir(), `home-context-menu-${scheme}.png`) });
+        await page.keyboard.press("Escape");
+        await page.keyboard.press("Escape");
+      }
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+});

@@ -2,41 +2,33 @@
 // The list opens on hover or a click, and from the keyboard as a submenu does: ArrowRight,
 // Enter or Space on the row open it with the first format focused; ArrowUp and ArrowDown move
 // between formats; ArrowLeft or Escape close it and give the focus back to the row. The list
-// opens to the row's right, or to its left when that side lacks room: room ends at the window's
-// right edge or at the edge of the scrolling area the menu sits in, whichever comes first.
+// opens to the row's right, or to its left when that side lacks room, and moves up where it
+// would pass the bottom: room ends at the window's edge or at the edge of a scrolling area the
+// menu sits in, whichever comes first (`placeSubmenu`).
 import { useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { MenuItem } from "../home/MenuItem";
+import { placeSubmenu, visibleBounds } from "../shell/menuPlacement";
 import { FORMAT_LABELS, type HomeExportFormat } from "./labels";
-
-/** The width the format list needs beside the row. */
-export const SUBMENU_ROOM = 150;
-
-const shows = (overflow: string) => overflow === "visible" || overflow === "";
-
-/** The right edge beyond which nothing inside `element` can be seen. */
-export function visibleRightEdge(element: Element): number {
-  let edge = window.innerWidth;
-  for (let at = element.parentElement; at; at = at.parentElement) {
-    // One axis that does not show its overflow makes the other one clip as well.
-    const { overflowX, overflowY } = getComputedStyle(at);
-    if (!shows(overflowX) || !shows(overflowY)) edge = Math.min(edge, at.getBoundingClientRect().right);
-  }
-  return edge;
-}
 
 const FORMATS = Object.keys(FORMAT_LABELS) as HomeExportFormat[];
 
 export function DownloadMenu({ onChoose }: { onChoose: (format: HomeExportFormat) => void }) {
   const [open, setOpen] = useState<false | "pointer" | "keys">(false);
-  const [toLeft, setToLeft] = useState(false);
+  const [place, setPlace] = useState({ side: "right", offsetTop: 0 });
   const row = useRef<HTMLDivElement>(null);
   const list = useRef<HTMLDivElement>(null);
+  const toLeft = place.side === "left";
 
-  const show = (how: "pointer" | "keys") => {
+  const show = (how: "pointer" | "keys") => setOpen(how);
+  // Placed once the list is in the page and can be measured, before it is painted.
+  useLayoutEffect(() => {
     const box = row.current;
-    if (box) setToLeft(box.getBoundingClientRect().right + SUBMENU_ROOM > visibleRightEdge(box));
-    setOpen(how);
-  };
+    const menu = list.current;
+    if (!open || !box || !menu) return;
+    const { width, height } = menu.getBoundingClientRect();
+    const next = placeSubmenu(box.getBoundingClientRect(), { width, height }, visibleBounds(box));
+    setPlace((current) => (current.side === next.side && current.offsetTop === next.offsetTop ? current : next));
+  }, [open]);
   const items = () => [...(list.current?.querySelectorAll<HTMLElement>('[role="menuitem"]') ?? [])];
   const rowButton = () => row.current?.querySelector<HTMLElement>(':scope > [role="menuitem"]') ?? null;
 
@@ -91,8 +83,9 @@ export function DownloadMenu({ onChoose }: { onChoose: (format: HomeExportFormat
           role="menu"
           aria-label="Download"
           data-testid="download-menu"
-          data-side={toLeft ? "left" : "right"}
-          className={`absolute top-0 z-50 w-40 overflow-hidden rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900 ${
+          data-side={place.side}
+          style={{ top: place.offsetTop }}
+          className={`absolute z-50 w-40 overflow-hidden rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900 ${
             toLeft ? "right-full -mr-1" : "left-full -ml-1"
           }`}
         >

@@ -44,7 +44,7 @@ describe("CardGrid's frames", () => {
     const sizes = [vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(300), vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(900)];
     const records = Array.from({ length: 60 }, (_, i) => ({ id: `n${i}`, title: `Note ${i}`, kind: "", folder: "", subject: "", tags: [], favorite: false, updatedAt: "2026-01-01T00:00:00Z" }));
     const scroller = createRef<HTMLDivElement>();
-    const actions = { open: vi.fn(), toggleSelect: vi.fn(), contextMenu: vi.fn(), toggleMenu: vi.fn(), favorite: vi.fn(), edit: vi.fn(), delete: vi.fn() };
+    const actions = { open: vi.fn(), toggleSelect: vi.fn(), contextMenu: vi.fn(), toggleMenu: vi.fn(), closeMenu: vi.fn(), favorite: vi.fn(), edit: vi.fn(), delete: vi.fn() };
     const rows = () => document.querySelectorAll('[data-testid="card-grid"] > [data-index]').length;
     // Frames are held until the test lets the first one be painted.
     const frames: FrameRequestCallback[] = [];

@@ -112,9 +112,11 @@ export function CardGrid({ visible, columns, active, loaded, scroller, notebooks
             key={row.key}
             data-index={row.index}
             ref={virtualizer.measureElement}
-            className="absolute top-0 left-0 grid w-full gap-3"
+            className="absolute left-0 grid w-full gap-3"
             style={{
-              transform: `translateY(${row.start}px)`,
+              // A position rather than a transform: a transformed row would hold its card's menu,
+              // which stands fixed to the window, inside the list's scrolling area.
+              top: row.start,
               gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`,
               zIndex: hasMenu ? 10 : undefined,
             }}

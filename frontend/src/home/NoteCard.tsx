@@ -1,10 +1,11 @@
 // One card of Home's grid: a page or a notebook, with its menu of actions. A card renders
 // again only when its own record, notebook, count, selection or menu changes; the actions are
 // one object that Home keeps for its whole life.
-import { memo, type ReactNode } from "react";
+import { memo, useRef, type ReactNode } from "react";
 import { formatDateTime, isNotebook, type NoteSummary } from "../api";
 import { plural, tagChip } from "./derive";
 import { DotsIcon, EditIcon, NotebookIcon, StarIcon, TrashIcon } from "./icons";
+import { CardMenu } from "./CardMenu";
 import { MenuItem } from "./MenuItem";
 
 /** What a card asks Home to do with its record. */
@@ -13,6 +14,7 @@ export interface CardActions {
   toggleSelect: (item: NoteSummary) => void;
   contextMenu: (item: NoteSummary, x: number, y: number) => void;
   toggleMenu: (item: NoteSummary) => void;
+  closeMenu: () => void;
   favorite: (item: NoteSummary) => void;
   edit: (item: NoteSummary) => void;
   delete: (item: NoteSummary) => void;
@@ -32,6 +34,7 @@ export interface NoteCardProps {
 export const NoteCard = memo(function NoteCard({ item, notebook, pageCount, selected, menuOpen, actions }: NoteCardProps) {
   const folder = isNotebook(item);
   const title = item.title || "Untitled";
+  const moreButton = useRef<HTMLButtonElement>(null);
   return (
     <div className="relative h-full pt-2">
       {folder && <span aria-hidden className="qn-notebook absolute top-0 left-3 h-3 w-14 rounded-t-lg border border-b-0" />}
@@ -91,6 +94,7 @@ export const NoteCard = memo(function NoteCard({ item, notebook, pageCount, sele
         </span>
       </button>
       <button
+        ref={moreButton}
         type="button"
         title="More actions"
         aria-label="More actions"
@@ -104,12 +108,7 @@ export const NoteCard = memo(function NoteCard({ item, notebook, pageCount, sele
         <DotsIcon className="h-4 w-4" />
       </button>
       {menuOpen && (
-        <div
-          role="menu"
-          onClick={(event) => event.stopPropagation()}
-          className={`absolute top-12 right-2 z-50 w-44 rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900`}
-          data-testid="card-menu"
-        >
+        <CardMenu button={moreButton} onDismiss={actions.closeMenu}>
           <MenuItem onClick={() => actions.favorite(item)} icon={<StarIcon className="h-4 w-4 text-amber-500" />}>
             {item.favorite ? "Unfavorite" : "Favorite"}
           </MenuItem>
@@ -122,7 +121,7 @@ export const NoteCard = memo(function NoteCard({ item, notebook, pageCount, sele
           <MenuItem danger onClick={() => actions.delete(item)} icon={<TrashIcon className="h-4 w-4" />}>
             Delete
           </MenuItem>
-        </div>
+        </CardMenu>
       )}
     </div>
   );

@@ -1,6 +1,7 @@
 // The selection's bar ("N selected") and its context menu: favourite and delete, with room for
 // the entries other features add (for example downloading the selection).
-import type { ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
+import { usePlacedMenu } from "../shell/usePlacedMenu";
 import type { NoteSummary } from "../api";
 import { CloseIcon, StarIcon, TrashIcon } from "./icons";
 import { MenuItem } from "./MenuItem";
@@ -37,12 +38,15 @@ export interface SelectionMenuProps {
   extra?: ReactNode;
 }
 
+/** The selection's menu at the pointer: down and to its right, or turned where the window lacks room. */
 export function SelectionMenu({ at, items, onFavorite, onDelete, extra }: SelectionMenuProps) {
+  const menu = useRef<HTMLDivElement>(null);
+  usePlacedMenu(menu, () => ({ kind: "point", x: at.x, y: at.y }));
   return (
     <div
+      ref={menu}
       role="menu"
       className="fixed z-50 w-48 overflow-visible rounded-xl border border-slate-200 bg-white py-1 text-sm shadow-xl dark:border-slate-700 dark:bg-slate-900"
-      style={{ left: at.x, top: at.y }}
       onClick={(event) => event.stopPropagation()}
       onContextMenu={(event) => {
         event.preventDefault();

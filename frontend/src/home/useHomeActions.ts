@@ -92,9 +92,10 @@ export function useHomeActions(input: HomeActionsInput): HomeActions {
         const s = handlers.current.selection;
         s.setMenuFor(null);
         s.setSelection((current) => (current.has(item.id) ? current : new Set([item.id])));
-        s.setContextAt({ x: Math.min(x, window.innerWidth - 200), y: Math.min(y, window.innerHeight - 140) });
+        s.setContextAt({ x, y });
       },
       toggleMenu: (item) => handlers.current.selection.setMenuFor((m) => (m === item.id ? null : item.id)),
+      closeMenu: () => handlers.current.selection.setMenuFor(null),
       favorite: (item) => void handlers.current.toggleFavorite(item),
       edit: (item) => {
         handlers.current.selection.setMenuFor(null);
