@@ -4,24 +4,10 @@
 // entered with the mouse, and a chart takes its data from a table and follows it.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { missingPrerequisite, openApp, pageInput, saveNote, screenshotDir } from "./support/harness.mjs";
+import { noteFile, openApp, openCard, pageInput, requirePrerequisites, saveNote, screenshotDir, until } from "./support/harness.mjs";
 
-const missing = await missingPrerequisite();
-if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
-
-const noteFile = (home, id) => readFileSync(join(home, "Documents/Quillnest/notes", `${id}.md`), "utf8");
-
-async function until(check, what, ms = 6000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
+await requirePrerequisites();
 
 const BUDGET = [
   "| Item | Qty | Price | Amount |",
@@ -39,7 +25,7 @@ async function openPage(seedBody) {
   let note;
   const app = await openApp(async (env) => (note = await saveNote(env, pageInput("Budget", { body: seedBody }))));
   const { page } = app;
-  await page.locator('[data-testid="note-card"]', { hasText: "Budget" }).first().click();
+  await openCard(page, "Budget");
   await page.locator(".ProseMirror table").first().waitFor();
   const cell = (r, c) => page.locator(".ProseMirror table").first().locator("tr").nth(r).locator("td, th").nth(c);
   const value = (r, c) => cell(r, c).getAttribute("data-value");

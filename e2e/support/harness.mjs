@@ -87,6 +87,12 @@ export async function missingPrerequisite() {
   }
 }
 
+/** Throws, naming the reason, when the end-to-end suite cannot run on this build. */
+export async function requirePrerequisites() {
+  const missing = await missingPrerequisite();
+  if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
+}
+
 /** Starts `quillnest serve --port 0` (or the given port); resolves once it prints its address. */
 export function startHost(env, port = 0) {
   return new Promise((resolvePromise, reject) => {
@@ -173,6 +179,12 @@ export async function openApp(seed = async () => {}, viewport) {
   };
 }
 
+/** Opens the card with `title` from Home and waits for the page editor's text. */
+export async function openCard(page, title) {
+  await page.locator('[data-testid="note-card"]', { hasText: title }).first().click();
+  await page.locator(".ProseMirror").first().waitFor();
+}
+
 export const cardTitles = (page) => page.locator('[data-testid="card-title"]').allInnerTexts();
 
 /** Finds the settings file the host writes (documents root + settings.json). */
@@ -183,8 +195,12 @@ export function readSettings(home) {
   return null;
 }
 
+/**
+ * Where tests leave their screenshots: build/screenshots of this tree (QN_SCREENSHOTS names
+ * another folder), never the folder of a host built elsewhere that QN_BUILD points at.
+ */
 export function screenshotDir() {
-  const dir = join(BUILD, "screenshots");
+  const dir = process.env.QN_SCREENSHOTS ?? join(ROOT, "build/screenshots");
   mkdirSync(dir, { recursive: true });
   return dir;
 }
