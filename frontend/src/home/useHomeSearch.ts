@@ -4,6 +4,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
 import { errorText, listNotesShared, parseSearchQuery, searchNotes, type NoteSummary } from "../api";
+import { markFirstHomeLoad } from "./firstLoad";
 
 export const SEARCH_DELAY_MS = 200;
 
@@ -89,6 +90,8 @@ export function useHomeSearch(refreshToken: number): HomeSearch {
         setLoading(false);
         setBusy(false);
       }
+    } finally {
+      markFirstHomeLoad();
     }
   }, []);
   const reload = useCallback(() => load(queryRef.current), [load]);

@@ -2,7 +2,8 @@
 // the moves between them, the keys that work everywhere, the shortcut overlay, the notebook
 // dialog in create mode, and the hosts of dialogs, notices and the zoom badge.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifier, saveNotebook, type NoteSummary } from "../api";
+import { formatDateTime, getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifier, saveNotebook, type NoteSummary } from "../api";
+import { firstHomeLoad } from "../home/firstLoad";
 import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
 import { SettingsButton, useSettingsHost } from "../settings/SettingsHost";
@@ -55,14 +56,26 @@ export function App() {
 
   useEffect(() => {
     installZoomHandlers();
-    // The page editor's code is fetched once the window is idle shortly after start, so the
-    // first page opens without waiting for it; Home never waits for it either.
-    const timer = setTimeout(() => {
-      if (typeof window.requestIdleCallback === "function") window.requestIdleCallback(preloadEditor, { timeout: 1000 });
-      else preloadEditor();
-    }, 300);
+    // The first date format built in a page loads the locale's data. Home's cards need it, so
+    // it is built right after the first frame, while the host is still answering the list.
+    const formats = setTimeout(() => formatDateTime(new Date(0).toISOString()), 0);
+    // The page editor's code is fetched once Home's first cards are up and the window is idle,
+    // so the first page opens without waiting for it; Home never waits for it either.
+    let live = true;
+    let timer = 0;
+    void firstHomeLoad.then(() => {
+      if (!live) return;
+      timer = window.setTimeout(() => {
+        if (typeof window.requestIdleCallback === "function") window.requestIdleCallback(preloadEditor, { timeout: 1000 });
+        else preloadEditor();
+      }, 300);
+    });
     installDropGuard();
-    return () => clearTimeout(timer);
+    return () => {
+      live = false;
+      clearTimeout(formats);
+      clearTimeout(timer);
+    };
   }, []);
 
   const goHome = useCallback(() => setView({ kind: "home" }), []);

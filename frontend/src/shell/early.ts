@@ -1,11 +1,13 @@
 // The page's early script: a small plain script that the page runs before its stylesheet and
 // the app's bundle, to start the `list_notes` request that Home's first load needs and to read
 // and parse the answer while it arrives and while the bundle is fetched, parsed and run (time
-// in which the page would otherwise wait), and to load the locale's date data meanwhile. Home's first load takes the answer over through the
-// transport's `takeEarlyAnswer`; nothing else reads it. It is a file of its own (the page
-// policy allows no inline script) and imports nothing from the app's bundle; the build wraps
-// it in a function so that it leaves no names behind but the one below. The request it sends
-// is the one the transport sends for a call without arguments.
+// in which the page would otherwise wait). It does nothing else: whatever it ran at once
+// would hold the page's parser, and with it the stylesheet and the app's start. Home's first
+// load takes the answer over through the transport's `takeEarlyAnswer`; nothing else reads
+// it. It is a file of its own (the page policy allows no inline script) and imports nothing
+// from the app's bundle; the build wraps it in a function so that it leaves no names behind
+// but the one below. The request it sends is the one the transport sends for a call without
+// arguments.
 import type { EarlyAnswer } from "../api/transport";
 import { RecordListReader } from "./listReader";
 
@@ -45,18 +47,6 @@ const pending = fetch("/__ipc/list_notes", {
   Object.defineProperty(answer, "bytes", { enumerable: true, get: () => (joined ??= list.bytes()) });
   return answer;
 });
-// While the list is on its way, the locale's data behind the dates on Home's cards is loaded
-// by building the same two formats once: the first build of a date format in a page loads
-// that data, which would otherwise happen while the first cards are put on screen.
-setTimeout(() => {
-  try {
-    new Intl.DateTimeFormat(undefined, { year: "numeric", month: "short", day: "numeric" }).format(0);
-    new Intl.DateTimeFormat(undefined, { hour: "2-digit", minute: "2-digit" }).format(0);
-  } catch {
-    /* the cards build their formats themselves */
-  }
-}, 0);
-
 // A failure is seen by whoever takes the request over, not reported as unhandled here.
 pending.catch(() => {});
 early.list_notes = pending;
