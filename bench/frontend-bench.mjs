@@ -79,6 +79,7 @@ const firstCard = (page) => page.waitForEvent("console", { predicate: (m) => m.t
 
 const VIEWPORT = { width: 1280, height: 860 };
 const COLD = `Home first cards, ${COUNT} notes, first navigation after start (navigation → cards)`;
+const COLD_SHARE = `Home first cards, ${COUNT} notes, first navigation after start (list answered → cards)`;
 const WARM = `Home first cards, ${COUNT} notes, reload (navigation → cards)`;
 const WARM_SHARE = `Home first cards, ${COUNT} notes, reload (list answered → cards)`;
 const KEY_P50 = `Home search keystroke → list, ${COUNT} notes, query mix p50 (beyond the 200 ms debounce)`;
@@ -90,6 +91,8 @@ const KEY_SHARE = `Home search keystroke → list, ${COUNT} notes, query mix (an
 async function coldStarts(data) {
   const cold = [];
   const lists = [];
+  const frontShare = [];
+  const firstAnswers = [];
   for (let i = 0; i < REPS; i++) {
     const host = await startHost(data.env);
     let browser;
@@ -99,7 +102,14 @@ async function coldStarts(data) {
       const shown = firstCard(browser.page);
       await browser.page.goto(host.url, { waitUntil: "commit" });
       await shown;
-      cold.push(await browser.page.evaluate(() => window.__qnFirstCard));
+      // The early list request: when it left and when its last byte was in.
+      const [first, sent, answered] = await browser.page.evaluate(() => {
+        const list = performance.getEntriesByType("resource").find((e) => e.name.endsWith("/__ipc/list_notes"));
+        return [window.__qnFirstCard, list?.startTime ?? Number.NaN, list?.responseEnd ?? Number.NaN];
+      });
+      cold.push(first);
+      frontShare.push(first - answered);
+      firstAnswers.push(answered - sent);
       lists.push(await commandTime(browser.page, "list_notes", {}));
     } finally {
       await browser?.close();
@@ -108,6 +118,9 @@ async function coldStarts(data) {
     }
   }
   row(COLD, median(cold), median(lists), "≤ 600 ms", { max: 600 }, `median of ${REPS} host starts, each with a fresh browser; anchor: warm list_notes round trip`);
+  // The front end's share of the cold figure: from the list's last byte to the first card. The
+  // anchor is the host's first answer (the early request sent → its last byte in).
+  row(COLD_SHARE, median(frontShare), median(firstAnswers), "report only", null, `median of ${REPS} host starts; anchor: the host's first list_notes answer, request sent → last byte`);
 }
 
 async function reloads(page) {
@@ -210,7 +223,13 @@ async function attempt(rows, fn) {
 const data = isolatedEnv();
 try {
   generate(data.home, COUNT);
-  await attempt([[COLD, "≤ 600 ms", { max: 600 }]], () => coldStarts(data));
+  await attempt(
+    [
+      [COLD, "≤ 600 ms", { max: 600 }],
+      [COLD_SHARE, "report only", null],
+    ],
+    () => coldStarts(data),
+  );
   let host;
   let browser;
   try {

@@ -2,7 +2,7 @@
 // the moves between them, the keys that work everywhere, the shortcut overlay, the notebook
 // dialog in create mode, and the hosts of dialogs, notices and the zoom badge.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { formatDateTime, getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifier, saveNotebook, type NoteSummary } from "../api";
+import { getHomeFolders, getNote, listFolderPages, openNewWindow, primaryModifier, saveNotebook, type NoteSummary } from "../api";
 import { firstHomeLoad } from "../home/firstLoad";
 import { Home } from "../home/Home";
 import { NotebookDialog } from "../home/NotebookDialog";
@@ -56,9 +56,6 @@ export function App() {
 
   useEffect(() => {
     installZoomHandlers();
-    // The first date format built in a page loads the locale's data. Home's cards need it, so
-    // it is built right after the first frame, while the host is still answering the list.
-    const formats = setTimeout(() => formatDateTime(new Date(0).toISOString()), 0);
     // The page editor's code is fetched once Home's first cards are up and the window is idle,
     // so the first page opens without waiting for it; Home never waits for it either.
     let live = true;
@@ -73,7 +70,6 @@ export function App() {
     installDropGuard();
     return () => {
       live = false;
-      clearTimeout(formats);
       clearTimeout(timer);
     };
   }, []);
