@@ -289,12 +289,28 @@ describe("Home", () => {
       const moreActions = page.locator(`[data-testid="note-card"][data-id="${lowest.id}"]`).locator("..").getByRole("button", { name: "More actions" });
       for (const scheme of ["light", "dark"]) {
         await page.emulateMedia({ colorScheme: scheme });
-        await moreActions.click();
-        await page.getByRole("menuitem", { name: /Download/ }).hover();
+        if (scheme === "light") {
+          await moreActions.click();
+          await page.getByRole("menuitem", { name: /Download/ }).hover();
+        } else {
+          // From the keyboard: the menu follows its button, so Tab goes into it.
+          await moreActions.focus();
+          await page.keyboard.press("Enter");
+          await page.keyboard.press("Tab");
+          assert.equal(await page.evaluate(() => document.activeElement?.textContent), "Favorite");
+          await page.keyboard.press("Tab");
+          await page.keyboard.press("ArrowRight");
+          assert.equal(await page.evaluate(() => document.activeElement?.closest('[data-testid="download-menu"]') !== null), true);
+        }
         await inside("card-menu", "the card menu");
         await inside("download-menu", "its Download list");
         assert.equal(await page.getByTestId("card-menu").getAttribute("data-placement"), "up");
         await page.screenshot({ path: join(screenshotDir(), `home-card-menu-${scheme}.png`) });
+        // Escape closes the innermost menu first: the Download list holding the focus, then the card's.
+        if (scheme === "dark") {
+          await page.keyboard.press("Escape");
+          assert.equal(await page.getByTestId("download-menu").count(), 0);
+        }
         await page.keyboard.press("Escape");
         assert.equal(await page.getByTestId("card-menu").count(), 0);
 
