@@ -84,6 +84,30 @@ async function paste(page, data) {
   }, data);
 }
 
+const PRESSED = new Set(["Tab", "Enter", "Backspace"]);
+
+/** Slows the page's processor six times, and has the host take overlapping saves newest first:
+ *  each save is held until none has been sent for 300 ms, then the held ones go on, the last sent
+ *  first, as a loaded host answering on several threads may take them. */
+async function busyMachine(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 6 });
+  let held = [];
+  let timer = null;
+  await page.route("**/__ipc/save_note", (route) => {
+    held.push(route);
+    clearTimeout(timer);
+    timer = setTimeout(async () => {
+      const batch = held.reverse();
+      held = [];
+      for (const r of batch) {
+        await r.continue();
+        await new Promise((done) => setTimeout(done, 50));
+      }
+    }, 300);
+  });
+}
+
 const PNG_1PX = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
 describe("editing surface", () => {
@@ -164,17 +188,50 @@ describe("editing surface", () => {
     try {
       const { page } = app;
       await caretAfter(page, "");
-      // each Tab is sent once the one before it shows in the editor; the ninth must change nothing
-      for (let i = 0; i < 9; i++) {
-        await page.keyboard.press("Tab");
-        if (i < 8) await page.waitForFunction((n) => window.__surface.handle.current.editor.state.doc.firstChild?.attrs.indent === n, i + 1);
-      }
+      for (let i = 0; i < 9; i++) await page.keyboard.press("Tab");
       await waitForBody(app, app.ctx, "&emsp;".repeat(8) + "Indent me");
       assert.equal(await page.evaluate(() => document.activeElement?.classList.contains("ProseMirror")), true);
     } finally {
       await app.close();
     }
   });
+
+  // Keys pressed back to back on a busy machine: the page runs six times slower and the host takes
+  // the saves in the reverse order of sending when they overlap, as a loaded host answering on
+  // several threads may. Every key must reach the editor and the file, in order.
+  const BURSTS = [
+    { name: "nine Tabs at a line's start", body: "Indent me", at: "", keys: [...Array(9).fill("Tab"), "Now "], expected: "&emsp;".repeat(8) + "Now Indent me" },
+    {
+      name: "a sentence with Enter and Backspace",
+      body: "First",
+      at: "First",
+      keys: [" line, typed fast", "Enter", "Second linx", "Backspace", "e", "Enter", "Enter", "Backspace", "Third"],
+      expected: "First line, typed fast\nSecond line\nThird",
+    },
+    {
+      name: "code with Tab, Enter and Backspace",
+      body: "```\nlet a\n```",
+      at: "let a",
+      keys: [" = 1;", "Enter", "Tab", "return a;", "Enter", "x", "Backspace", "Backspace"],
+      expected: "```\nlet a = 1;\n\treturn a;\n```",
+    },
+  ];
+  for (const burst of BURSTS) {
+    it(`keeps every key of a burst on a busy machine: ${burst.name}`, async () => {
+      const app = await openNote(burst.body);
+      try {
+        const { page } = app;
+        await busyMachine(page);
+        await caretAfter(page, burst.at);
+        for (const key of burst.keys) await (PRESSED.has(key) ? page.keyboard.press(key) : page.keyboard.type(key));
+        await waitForBody(app, app.ctx, burst.expected);
+        assert.equal(await page.evaluate(() => window.__surface.handle.current.getBody()), burst.expected);
+        assert.deepEqual(await page.evaluate(() => window.__surface.errors), []);
+      } finally {
+        await app.close();
+      }
+    });
+  }
 
   it("saves a pasted picture as an asset and links it in the body", async () => {
     const app = await openNote("Picture:");
