@@ -5,7 +5,7 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
-import { missingPrerequisite, pageInput, saveNote, screenshotDir } from "./support/harness.mjs";
+import { busyMachine, missingPrerequisite, pageInput, saveNote, screenshotDir } from "./support/harness.mjs";
 import { openTestPages, pageUrl, testPagesMissing } from "./support/testPages.mjs";
 
 const missing = (await missingPrerequisite()) ?? testPagesMissing();
@@ -85,28 +85,6 @@ async function paste(page, data) {
 }
 
 const PRESSED = new Set(["Tab", "Enter", "Backspace"]);
-
-/** Slows the page's processor six times, and has the host take overlapping saves newest first:
- *  each save is held until none has been sent for 300 ms, then the held ones go on, the last sent
- *  first, as a loaded host answering on several threads may take them. */
-async function busyMachine(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 6 });
-  let held = [];
-  let timer = null;
-  await page.route("**/__ipc/save_note", (route) => {
-    held.push(route);
-    clearTimeout(timer);
-    timer = setTimeout(async () => {
-      const batch = held.reverse();
-      held = [];
-      for (const r of batch) {
-        await r.continue();
-        await new Promise((done) => setTimeout(done, 50));
-      }
-    }, 300);
-  });
-}
 
 const PNG_1PX = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
@@ -197,8 +175,8 @@ describe("editing surface", () => {
   });
 
   // Keys pressed back to back on a busy machine: the page runs six times slower and the host takes
-  // the saves in the reverse order of sending when they overlap, as a loaded host answering on
-  // several threads may. Every key must reach the editor and the file, in order.
+  // overlapping saves newest first, as a loaded host answering on several threads may. Every key
+  // must reach the editor and the file, in order.
   const BURSTS = [
     { name: "nine Tabs at a line's start", body: "Indent me", at: "", keys: [...Array(9).fill("Tab"), "Now "], expected: "&emsp;".repeat(8) + "Now Indent me" },
     {
@@ -221,10 +199,11 @@ describe("editing surface", () => {
       const app = await openNote(burst.body);
       try {
         const { page } = app;
-        await busyMachine(page);
+        const machine = await busyMachine(page);
         await caretAfter(page, burst.at);
         for (const key of burst.keys) await (PRESSED.has(key) ? page.keyboard.press(key) : page.keyboard.type(key));
-        await waitForBody(app, app.ctx, burst.expected);
+        await machine.settled();
+        assert.equal(bodyOnDisk(app.home, app.ctx), burst.expected);
         assert.equal(await page.evaluate(() => window.__surface.handle.current.getBody()), burst.expected);
         assert.deepEqual(await page.evaluate(() => window.__surface.errors), []);
       } finally {
