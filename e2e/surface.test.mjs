@@ -230,6 +230,46 @@ describe("editing surface", () => {
     }
   });
 
+  it("hides the browser's selection in a selected block and its caret after a block, and nowhere else", async () => {
+    const app = await openNote("Intro text\n\n```js\nlet a = 1;\n```\n\n---\n\nOutro text");
+    try {
+      const { page } = app;
+      await caretAfter(page, "Intro");
+      // the highlight and caret colours of the code's text, of the paragraphs and of the editor
+      const look = () =>
+        page.evaluate(() => {
+          const pm = document.querySelector(".ProseMirror");
+          const of = (el) => ({ highlight: getComputedStyle(el, "::selection").backgroundColor, caret: getComputedStyle(el).caretColor });
+          return { code: of(pm.querySelector("pre code")), intro: of(pm.querySelector("p")), outro: of(pm.querySelector("p:last-of-type")), root: of(pm) };
+        });
+      const shown = await look();
+      const hidden = { highlight: "rgba(0, 0, 0, 0)", caret: "rgba(0, 0, 0, 0)" };
+      assert.notDeepEqual(shown.code, hidden);
+      const select = (how) =>
+        page.evaluate((how) => {
+          const editor = window.__surface.handle.current.editor;
+          let at = -1;
+          editor.state.doc.forEach((node, pos) => void (at < 0 && node.type.name === "codeBlock" && (at = pos)));
+          if (how === "block") editor.commands.setNodeSelection(at);
+          else editor.commands.setTextSelection(2);
+        }, how);
+      for (const round of [1, 2]) {
+        await select("block");
+        await until(async () => (await look()).code, hidden);
+        assert.deepEqual({ ...(await look()), code: hidden }, { ...shown, code: hidden }, `round ${round}: only the selected block hides the selection`);
+        await select("text");
+        await until(look, shown);
+      }
+      // Right from the selected block puts the drawn caret after it: the browser's caret is hidden there
+      await select("block");
+      await page.keyboard.press("ArrowRight");
+      await until(async () => (await look()).code, hidden);
+      assert.equal(await page.locator(".qn-block-caret").count(), 1);
+    } finally {
+      await app.close();
+    }
+  });
+
   it("loads a 40,000-character body in pieces: label, read-only until done, undo keeps the text", async () => {
     const line = "A paragraph line with enough words to fill the page for this test.";
     const body = Array.from({ length: 620 }, (_, i) => `${i} ${line}`).join("\n");
