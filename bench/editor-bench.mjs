@@ -1,8 +1,10 @@
 // Editing-surface benchmarks in Chromium against `quillnest serve` serving the test pages:
 // opening a 1 MB body (first content painted, longest main-thread task, time until editable
-// without the pauses between pieces) and keystroke-to-painted-frame while typing into a 200 KB
-// body. The anchor is the editor framework with only its starter kit loading the same body in
-// the same run (what the surface's own extensions and rules cost).
+// without the pauses between pieces), the style recalculation of selecting a block in it, and
+// keystroke-to-painted-frame while typing into a 200 KB body. The anchor is the editor framework
+// with only its starter kit loading the same body in the same run (what the surface's own
+// extensions and rules cost); for the block selection, the same page with the library's own
+// hide-selection rule added.
 import { openTestPages, pageUrl, testPagesMissing } from "../e2e/support/testPages.mjs";
 import { missingPrerequisite } from "../e2e/support/harness.mjs";
 
@@ -128,6 +130,51 @@ async function typing(app, load) {
   return page.evaluate(() => window.__keys);
 }
 
+/** The editor library's own rule for hiding the browser's selection while a block is selected
+ *  (the surface ships its base rules without it): the anchor of the block-selection row. */
+const LIBRARY_HIDE_RULE = ".ProseMirror-hideselection *::selection { background: transparent; } .ProseMirror-hideselection * { caret-color: transparent; }";
+
+/** Milliseconds of style recalculation (from a Chromium trace) while the first code block of the
+ *  loaded page is selected as a block and the caret is then put back in text, two frames each. */
+async function blockSelectionStyle(page, cdp, libraryRule) {
+  await page.evaluate((rule) => {
+    document.getElementById("bench-library-rule")?.remove();
+    if (!rule) return;
+    const tag = document.createElement("style");
+    tag.id = "bench-library-rule";
+    tag.textContent = rule;
+    document.head.append(tag);
+  }, libraryRule ? LIBRARY_HIDE_RULE : null);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const done = new Promise((resolve) => cdp.once("Tracing.tracingComplete", resolve));
+  await cdp.send("Tracing.start", { categories: "devtools.timeline", transferMode: "ReturnAsStream" });
+  const selected = await page.evaluate(async () => {
+    const editor = window.__surface.handle.current.editor;
+    let at = -1;
+    editor.state.doc.forEach((node, pos) => void (at < 0 && node.type.name === "codeBlock" && (at = pos)));
+    const twoFrames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    editor.commands.setNodeSelection(at);
+    await twoFrames();
+    const ok = editor.state.selection.from === at && !editor.state.selection.visible;
+    editor.commands.setTextSelection(1);
+    await twoFrames();
+    return ok;
+  });
+  await cdp.send("Tracing.end");
+  const { stream } = await done;
+  let text = "";
+  for (;;) {
+    const chunk = await cdp.send("IO.read", { handle: stream });
+    text += chunk.data;
+    if (chunk.eof) break;
+  }
+  await cdp.send("IO.close", { handle: stream });
+  const parsed = JSON.parse(text);
+  const events = Array.isArray(parsed) ? parsed : parsed.traceEvents;
+  const ms = events.filter((e) => e.name === "UpdateLayoutTree" && e.ph === "X").reduce((sum, e) => sum + e.dur / 1000, 0);
+  return selected ? ms : null;
+}
+
 async function main() {
   const missing = (await missingPrerequisite()) ?? testPagesMissing();
   if (missing) {
@@ -151,6 +198,20 @@ async function main() {
       row("open 1 MB body: longest main-thread task while loading", median(ours.map((o) => o.longest)), median(anchor.map((a) => a.longest)), "≤ 100 ms", { max: 100 });
       const net = ours.map((o) => o.editable - PAUSE_MS * Math.max(0, o.pieces - 1));
       row("open 1 MB body: time until editable less the pauses between pieces", median(net), median(anchor.map((a) => a.editable)), "≤ 1.5× anchor", { ratio: 1.5 }, { note: `${ours[0].pieces} pieces` });
+    }
+    // the 1 MB body is still open: selecting a block, ours against the library's rule, interleaved
+    const cdp = await app.page.context().newCDPSession(app.page);
+    const style = { ours: [], library: [] };
+    for (let i = 0; i < REPS; i++) {
+      style.ours.push(await blockSelectionStyle(app.page, cdp, false));
+      style.library.push(await blockSelectionStyle(app.page, cdp, true));
+    }
+    await blockSelectionStyle(app.page, cdp, false);
+    await cdp.detach();
+    if ([...style.ours, ...style.library].some((v) => v == null)) {
+      errorRow("select a block in a 1 MB body and back: style recalculation", "≤ 20 ms", { max: 20 }, "the block could not be selected");
+    } else {
+      row("select a block in a 1 MB body and back: style recalculation", median(style.ours), median(style.library), "≤ 20 ms", { max: 20 }, { note: "anchor: the editor library's hide-selection rule" });
     }
     const oursKeys = await typing(app, async () => void (await openOurs(app, mid)));
     const anchorKeys = await typing(app, async () => void (await openAnchor(app, mid)));

@@ -6,7 +6,7 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { invoke, missingPrerequisite, noteFile, noteFiles, notesDir, openApp, pageInput, saveNote, screenshotDir, startHost, until } from "./support/harness.mjs";
+import { busyMachine, invoke, missingPrerequisite, noteFile, noteFiles, notesDir, openApp, pageInput, saveNote, screenshotDir, startHost, until } from "./support/harness.mjs";
 
 const missing = await missingPrerequisite();
 if (missing) throw new Error(`end-to-end tests cannot run: ${missing}`);
@@ -48,6 +48,32 @@ describe("Page editor", () => {
       await page.screenshot({ path: join(screenshotDir(), "editor-light.png") });
       await page.keyboard.press("Escape");
       await home(page);
+      assert.deepEqual(app.errors, []);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("keeps every key of a burst typed on a busy machine, saved as the page is left", async () => {
+    let plan;
+    const app = await openApp(async (env) => (plan = await saveNote(env, pageInput("Plan", { body: "First line" }))));
+    try {
+      const { page } = app;
+      await home(page);
+      await openCard(page, "Plan");
+      const machine = await busyMachine(page);
+      await typeAtEnd(page, " and a burst");
+      const keys = async (list) => {
+        for (const key of list) await (["Enter", "Tab", "Backspace"].includes(key) ? page.keyboard.press(key) : page.keyboard.type(key));
+      };
+      await keys(["Enter", "Tab", "Second linx"]);
+      // the auto-save leaves and is held on its way while the keys go on and the page is left
+      await until(async () => (await page.getByTestId("save-status").innerText()) === "Saving…", "the auto-save on its way");
+      await keys(["Backspace", "e", "Enter", "Third"]);
+      await page.keyboard.press("Escape");
+      await machine.settled();
+      await home(page);
+      assert.equal(noteFile(app.home, plan.id).split("\n---\n")[1].trim(), "First line and a burst\n&emsp;Second line\n&emsp;Third");
       assert.deepEqual(app.errors, []);
     } finally {
       await app.close();

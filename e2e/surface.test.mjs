@@ -5,7 +5,7 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
-import { missingPrerequisite, pageInput, saveNote, screenshotDir } from "./support/harness.mjs";
+import { busyMachine, missingPrerequisite, pageInput, saveNote, screenshotDir } from "./support/harness.mjs";
 import { openTestPages, pageUrl, testPagesMissing } from "./support/testPages.mjs";
 
 const missing = (await missingPrerequisite()) ?? testPagesMissing();
@@ -83,6 +83,8 @@ async function paste(page, data) {
     target.dispatchEvent(new ClipboardEvent("paste", { clipboardData: dt, bubbles: true, cancelable: true }));
   }, data);
 }
+
+const PRESSED = new Set(["Tab", "Enter", "Backspace"]);
 
 const PNG_1PX = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
@@ -164,17 +166,51 @@ describe("editing surface", () => {
     try {
       const { page } = app;
       await caretAfter(page, "");
-      // each Tab is sent once the one before it shows in the editor; the ninth must change nothing
-      for (let i = 0; i < 9; i++) {
-        await page.keyboard.press("Tab");
-        if (i < 8) await page.waitForFunction((n) => window.__surface.handle.current.editor.state.doc.firstChild?.attrs.indent === n, i + 1);
-      }
+      for (let i = 0; i < 9; i++) await page.keyboard.press("Tab");
       await waitForBody(app, app.ctx, "&emsp;".repeat(8) + "Indent me");
       assert.equal(await page.evaluate(() => document.activeElement?.classList.contains("ProseMirror")), true);
     } finally {
       await app.close();
     }
   });
+
+  // Keys pressed back to back on a busy machine: the page runs six times slower and the host takes
+  // overlapping saves newest first, as a loaded host answering on several threads may. Every key
+  // must reach the editor and the file, in order.
+  const BURSTS = [
+    { name: "nine Tabs at a line's start", body: "Indent me", at: "", keys: [...Array(9).fill("Tab"), "Now "], expected: "&emsp;".repeat(8) + "Now Indent me" },
+    {
+      name: "a sentence with Enter and Backspace",
+      body: "First",
+      at: "First",
+      keys: [" line, typed fast", "Enter", "Second linx", "Backspace", "e", "Enter", "Enter", "Backspace", "Third"],
+      expected: "First line, typed fast\nSecond line\nThird",
+    },
+    {
+      name: "code with Tab, Enter and Backspace",
+      body: "```\nlet a\n```",
+      at: "let a",
+      keys: [" = 1;", "Enter", "Tab", "return a;", "Enter", "x", "Backspace", "Backspace"],
+      expected: "```\nlet a = 1;\n\treturn a;\n```",
+    },
+  ];
+  for (const burst of BURSTS) {
+    it(`keeps every key of a burst on a busy machine: ${burst.name}`, async () => {
+      const app = await openNote(burst.body);
+      try {
+        const { page } = app;
+        const machine = await busyMachine(page);
+        await caretAfter(page, burst.at);
+        for (const key of burst.keys) await (PRESSED.has(key) ? page.keyboard.press(key) : page.keyboard.type(key));
+        await machine.settled();
+        assert.equal(bodyOnDisk(app.home, app.ctx), burst.expected);
+        assert.equal(await page.evaluate(() => window.__surface.handle.current.getBody()), burst.expected);
+        assert.deepEqual(await page.evaluate(() => window.__surface.errors), []);
+      } finally {
+        await app.close();
+      }
+    });
+  }
 
   it("saves a pasted picture as an asset and links it in the body", async () => {
     const app = await openNote("Picture:");
@@ -189,6 +225,46 @@ describe("editing surface", () => {
       assert.equal(saved.length, 1, `asset ${rel} saved`);
       assert.equal(readFileSync(join(app.home, String(saved[0]))).toString("base64"), PNG_1PX);
       assert.deepEqual(await page.evaluate(() => window.__surface.errors), []);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("hides the browser's selection in a selected block and its caret after a block, and nowhere else", async () => {
+    const app = await openNote("Intro text\n\n```js\nlet a = 1;\n```\n\n---\n\nOutro text");
+    try {
+      const { page } = app;
+      await caretAfter(page, "Intro");
+      // the highlight and caret colours of the code's text, of the paragraphs and of the editor
+      const look = () =>
+        page.evaluate(() => {
+          const pm = document.querySelector(".ProseMirror");
+          const of = (el) => ({ highlight: getComputedStyle(el, "::selection").backgroundColor, caret: getComputedStyle(el).caretColor });
+          return { code: of(pm.querySelector("pre code")), intro: of(pm.querySelector("p")), outro: of(pm.querySelector("p:last-of-type")), root: of(pm) };
+        });
+      const shown = await look();
+      const hidden = { highlight: "rgba(0, 0, 0, 0)", caret: "rgba(0, 0, 0, 0)" };
+      assert.notDeepEqual(shown.code, hidden);
+      const select = (how) =>
+        page.evaluate((how) => {
+          const editor = window.__surface.handle.current.editor;
+          let at = -1;
+          editor.state.doc.forEach((node, pos) => void (at < 0 && node.type.name === "codeBlock" && (at = pos)));
+          if (how === "block") editor.commands.setNodeSelection(at);
+          else editor.commands.setTextSelection(2);
+        }, how);
+      for (const round of [1, 2]) {
+        await select("block");
+        await until(async () => (await look()).code, hidden);
+        assert.deepEqual({ ...(await look()), code: hidden }, { ...shown, code: hidden }, `round ${round}: only the selected block hides the selection`);
+        await select("text");
+        await until(look, shown);
+      }
+      // Right from the selected block puts the drawn caret after it: the browser's caret is hidden there
+      await select("block");
+      await page.keyboard.press("ArrowRight");
+      await until(async () => (await look()).code, hidden);
+      assert.equal(await page.locator(".qn-block-caret").count(), 1);
     } finally {
       await app.close();
     }

@@ -159,6 +159,43 @@ export async function launchBrowser(viewport = { width: 1280, height: 860 }) {
   };
 }
 
+/** A busy machine: the page's processor runs six times slower, and every save is held on its way
+ *  to the host until `settled()`, which lets the held ones go newest first (as a loaded host
+ *  answering on several threads may take overlapping saves) and returns once none has been on
+ *  its way for half a second. */
+export async function busyMachine(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 6 });
+  const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+  let held = [];
+  let open = 0;
+  await page.route("**/__ipc/save_note", (route) => {
+    open++;
+    held.push(route);
+  });
+  async function settled(ms = 20000) {
+    const end = Date.now() + ms;
+    let quietSince = Date.now();
+    for (;;) {
+      const batch = held.reverse();
+      held = [];
+      for (const r of batch) {
+        // a page closed meanwhile takes no answer
+        r.fetch()
+          .then((response) => r.fulfill({ response }))
+          .catch(() => {})
+          .finally(() => open--);
+        await pause(50);
+      }
+      if (open > 0) quietSince = Date.now();
+      else if (Date.now() - quietSince >= 500) return;
+      if (Date.now() > end) throw new Error("the saves on their way were not answered");
+      await pause(50);
+    }
+  }
+  return { settled };
+}
+
 /** A complete fixture: data folder, host, browser; `close` tears all of it down. */
 export async function openApp(seed = async () => {}, viewport) {
   const data = isolatedEnv();

@@ -3,11 +3,13 @@
 import { createRef, StrictMode, useEffect, useState } from "react";
 import { createRoot } from "react-dom/client";
 import "../src/styles/index.css";
-import { getNote, initPrefs, listNotes, saveAssetRaw, saveNote } from "../src/api";
+import { getNote, initPrefs, listNotes, saveAssetRaw, saveNote, setViewState } from "../src/api";
 import { runXssCorpus, type XssReport } from "./xssRun";
 import type { Note } from "../src/api/types";
 import { DialogHost } from "../src/shell/dialogs";
 import { Surface, type SurfaceHandle } from "../src/editor/Surface";
+import { PageSaver } from "../src/editor/page/saver";
+import { pageStateFromNote } from "../src/editor/page/state";
 
 initPrefs();
 const handle = createRef<SurfaceHandle>();
@@ -31,22 +33,35 @@ declare global {
 const api: TestApi = { handle, errors: [], ready: 0, saved: 0, setBody: () => {} };
 window.__surface = api;
 
+/** Saves the note the way the page editor does: at once after every change here, but one save
+ *  at a time, the newest text going once the save on its way has ended. The host may take
+ *  overlapping saves in any order, so a save sent before the last one ended could land last. */
+function noteSaver(note: Note): PageSaver {
+  const saver = new PageSaver(pageStateFromNote(note, null, { language: "en", font: "Inter", wrap: true }), {
+    saveNote,
+    setViewState,
+    onMessage: (m) => void (m && api.errors.push(m)),
+    autoSave: () => false,
+  });
+  saver.markLoaded(saver.current);
+  return saver;
+}
+
 function Page() {
   const [note, setNote] = useState<Note | null>(null);
   const [body, setBody] = useState<string | null>(params.get("id") ? null : "");
+  const [saver, setSaver] = useState<PageSaver | null>(null);
   api.setBody = (b) => setBody(b);
   useEffect(() => {
     const id = params.get("id");
-    if (id) getNote(id).then((n) => { setNote(n); setBody(n.body); }).catch((e) => api.errors.push(String(e)));
+    if (id) getNote(id).then((n) => { setNote(n); setSaver(noteSaver(n)); setBody(n.body); }).catch((e) => api.errors.push(String(e)));
   }, []);
   if (body === null) return null;
   const onBodyChange = (text: string) => {
     setBody(text);
-    if (!note) return;
-    const { id, title, subject, tags, language, font, favorite, wrap, preview, sidebar, cursor } = note;
-    saveNote({ id, title, subject: subject ?? "", tags, language: language ?? "en", font: font ?? "Inter", favorite: !!favorite, wrap: wrap ?? true, preview: !!preview, sidebar: sidebar ?? "", cursor: cursor ?? 0, body: text })
-      .then(() => api.saved++)
-      .catch((e) => api.errors.push(String(e)));
+    if (!saver) return;
+    saver.update({ body: text });
+    void saver.save().then((outcome) => outcome === "saved" && api.saved++);
   };
   return (
     <div style={{ height: "100vh" }}>

@@ -39,6 +39,7 @@ import { WordCount } from "./surface/WordCount";
 import { writeBody } from "./surface/body";
 import { loadBody } from "./surface/progressive";
 import { LoadingLabel, progressSource } from "./surface/LoadingLabel";
+import "./surface/editorBase.css";
 import "./surface/surface.css";
 
 const ASSETS_RETRY_MS = 200;
@@ -162,6 +163,8 @@ export const Surface = forwardRef<SurfaceHandle, SurfaceProps>(function Surface(
   const editor = useEditor({
     extensions,
     editable: false,
+    // the base rules come with the surface (editorBase.css), without one that restyles the whole page
+    injectCSS: false,
     shouldRerenderOnTransaction: false,
     editorProps: {
       attributes: { class: "markdown-body quillnest-prose", spellcheck: "true" },

@@ -17,6 +17,7 @@ import { BlockEnd } from "./blockEnd";
 import { InlineCodeColouring } from "./inlineCode";
 import { ListMarkers } from "./listMarkers";
 import { LoadGuard } from "./loadGuard";
+import { HiddenSelection } from "./hiddenSelection";
 import { createPictureCopy } from "./pictureCopy";
 import { createSpreadsheetDrop } from "./spreadsheetDrop";
 import { defaultContext, type ContextRef } from "./context";
@@ -49,6 +50,7 @@ export function surfaceExtensions(hooks: SurfaceHooks = defaultHooks()): AnyExte
       ],
     }),
     LoadGuard,
+    HiddenSelection,
     WritingRules,
     BlockEnd,
     InlineCodeColouring,
