@@ -92,14 +92,14 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
   let ys = new Float64Array(0);
   let vxs = new Float64Array(0);
   let vys = new Float64Array(0);
-  let comX = new Float64Array(0);
-  let comY = new Float64Array(0);
+  /** Per quadtree cell: centre of mass x and y, side², count. */
+  let cellData = new Float64Array(0);
   let placeSeed = 1;
   /** The repulsion of a tick in progress: the next node and the tick's strength. */
   let pending: { next: number; strength: number } | null = null;
   let tickAlpha = 0;
   /** Cells still to visit while the repulsion of one node is applied. */
-  let stack = new Int32Array(1024);
+  const stack = new Int32Array(128);
 
   const lcg = (value: number) => (Math.imul(value, 1664525) + 1013904223) >>> 0;
 
@@ -196,13 +196,15 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
       loadArrays();
       tree.build(xs, ys, sim.nodes.length);
       const cells = tree.cellCount;
-      if (comX.length < cells) {
-        comX = new Float64Array(tree.side.length);
-        comY = new Float64Array(tree.side.length);
-      }
-      for (let c = 0; c < cells; c++) {
-        comX[c] = tree.sumX[c] / tree.count[c];
-        comY[c] = tree.sumY[c] / tree.count[c];
+      if (cellData.length < cells * 4) cellData = new Float64Array(tree.side.length * 4);
+      // Per cell, side by side for the walk: centre of mass, side², node count.
+      const { sumX, sumY, count, side } = tree;
+      for (let c = 0, at = 0; c < cells; c++, at += 4) {
+        const m = count[c];
+        cellData[at] = sumX[c] / m;
+        cellData[at + 1] = sumY[c] / m;
+        cellData[at + 2] = side[c] * side[c];
+        cellData[at + 3] = m;
       }
     },
 
@@ -301,44 +303,48 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
    * depth first, children in quadrant order, with a stack of our own instead of recursion.
    */
   function charge(i: number, root: number, k: number): void {
-    const x = xs[i];
-    const y = ys[i];
-    const { hasChildren, side, count, children, leafHead, nextInLeaf } = tree;
+    const px = xs;
+    const py = ys;
+    const data = cellData;
+    const walk = stack;
+    const { hasChildren, children, leafHead, nextInLeaf } = tree;
+    const x = px[i];
+    const y = py[i];
     let vx = vxs[i];
     let vy = vys[i];
+    // The tree is at most 26 levels deep, so the walk never holds more than 80 cells.
     let top = 0;
-    stack[top++] = root;
+    walk[top++] = root;
     while (top > 0) {
-      const cell = stack[--top];
-      let dx = comX[cell] - x;
-      let dy = comY[cell] - y;
-      let d2 = dx * dx + dy * dy;
+      const cell = walk[--top];
+      const at = cell * 4;
       if (hasChildren[cell] === 1) {
-        const size = side[cell];
-        if ((size * size) / (d2 > DISTANCE_MIN2 ? d2 : DISTANCE_MIN2) < THETA2) {
+        const dx = data[at] - x;
+        const dy = data[at + 1] - y;
+        let d2 = dx * dx + dy * dy;
+        if (data[at + 2] / (d2 > DISTANCE_MIN2 ? d2 : DISTANCE_MIN2) < THETA2) {
           if (d2 < DISTANCE_MIN2) d2 = DISTANCE_MIN2;
-          const f = (k * count[cell]) / d2;
+          const f = (k * data[at + 3]) / d2;
           vx += dx * f;
           vy += dy * f;
           continue;
         }
-        if (top + 4 > stack.length) {
-          const grown = new Int32Array(stack.length * 2);
-          grown.set(stack);
-          stack = grown;
-        }
         const base = cell * 4;
-        for (let q = 3; q >= 0; q--) {
-          const child = children[base + q];
-          if (child >= 0) stack[top++] = child;
-        }
+        let child = children[base + 3];
+        if (child >= 0) walk[top++] = child;
+        child = children[base + 2];
+        if (child >= 0) walk[top++] = child;
+        child = children[base + 1];
+        if (child >= 0) walk[top++] = child;
+        child = children[base];
+        if (child >= 0) walk[top++] = child;
         continue;
       }
       for (let j = leafHead[cell]; j >= 0; j = nextInLeaf[j]) {
         if (j === i) continue;
-        dx = xs[j] - x || jitter();
-        dy = ys[j] - y || jitter();
-        d2 = dx * dx + dy * dy;
+        const dx = px[j] - x || jitter();
+        const dy = py[j] - y || jitter();
+        let d2 = dx * dx + dy * dy;
         if (d2 < DISTANCE_MIN2) d2 = Math.sqrt(d2);
         vx += (dx * k) / d2;
         vy += (dy * k) / d2;
