@@ -62,6 +62,13 @@ export interface Simulation {
     links: readonly { source: string; target: string }[],
     positions?: ReadonlyMap<string, KnownPosition>,
   ): void;
+  /** setGraph with the links given by node index (two parallel lists); out-of-range ones are dropped. */
+  setGraphByIndex(
+    ids: readonly string[],
+    sources: ArrayLike<number>,
+    targets: ArrayLike<number>,
+    positions?: ReadonlyMap<string, KnownPosition> | null,
+  ): void;
   /** Re-places every node as for a first layout (no known positions). */
   replace(): void;
   reheat(level: number): void;
@@ -113,30 +120,44 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
     seed: 1,
 
     setGraph(ids, links, positions) {
-      pending = null;
       const index = new Map<string, number>();
       ids.forEach((id, i) => index.set(id, i));
+      const sources: number[] = [];
+      const targets: number[] = [];
+      for (const link of links) {
+        const source = index.get(link.source);
+        const target = index.get(link.target);
+        if (source === undefined || target === undefined) continue;
+        sources.push(source);
+        targets.push(target);
+      }
+      sim.setGraphByIndex(ids, sources, targets, positions);
+    },
+
+    setGraphByIndex(ids, sources, targets, positions) {
+      pending = null;
+      const n = ids.length;
       sim.nodes = ids.map((id) => {
         const known = positions?.get(id);
         return known && Number.isFinite(known.x) && Number.isFinite(known.y)
           ? { id, x: known.x, y: known.y, vx: known.vx ?? 0, vy: known.vy ?? 0, fx: null, fy: null }
           : { id, x: NaN, y: NaN, vx: 0, vy: 0, fx: null, fy: null };
       });
-      sim.links = [];
-      for (const link of links) {
-        const source = index.get(link.source);
-        const target = index.get(link.target);
-        if (source === undefined || target === undefined) continue;
-        sim.links.push({ source, target, bias: 0, strength: 0 });
+      const links: SimLink[] = [];
+      for (let l = 0; l < sources.length; l++) {
+        const source = sources[l];
+        const target = targets[l];
+        if (source >= 0 && source < n && target >= 0 && target < n) links.push({ source, target, bias: 0, strength: 0 });
       }
+      sim.links = links;
       placeMissing();
-      const degree = new Array<number>(ids.length).fill(0);
-      for (const link of sim.links) {
+      const degree = new Array<number>(n).fill(0);
+      for (const link of links) {
         degree[link.source]++;
         degree[link.target]++;
       }
       sim.degree = degree;
-      for (const link of sim.links) {
+      for (const link of links) {
         const s = degree[link.source];
         const t = degree[link.target];
         link.bias = s / (s + t || 1);
