@@ -39,6 +39,17 @@ describe("LayoutMemory", () => {
   it("reads back what it writes and skips malformed entries", () => {
     const text = layoutToText(new Map([["a", { x: 1.2, y: 3.7 }]]));
     expect([...layoutFromText(text)]).toEqual([["a", { x: 1, y: 4 }]]);
+    const awkward = new Map([
+      ['say "hi"\\n', { x: -0.4, y: -2.5 }],
+      ["__proto__", { x: 5, y: 6 }],
+      ["missing:página", { x: 1e6 + 0.5, y: 0 }],
+      ["gone", { x: Infinity, y: 0 }],
+    ]);
+    expect([...layoutFromText(layoutToText(awkward))]).toEqual([
+      ['say "hi"\\n', { x: 0, y: -2 }],
+      ["__proto__", { x: 5, y: 6 }],
+      ["missing:página", { x: 1e6 + 1, y: 0 }],
+    ]);
     expect([...layoutFromText('{"a":[1],"b":"x","c":[2,3]}')]).toEqual([["c", { x: 2, y: 3 }]]);
     expect(layoutFromText("not json").size).toBe(0);
     expect(layoutFromText("").size).toBe(0);

@@ -13,11 +13,13 @@ export const localLayoutKey = (centerId: string) => `local:${centerId}`;
 
 /** The host's saved layout: each node id mapped to whole-number [x, y]. */
 export function layoutToText(positions: ReadonlyMap<string, Point>): string {
-  const record: Record<string, [number, number]> = {};
+  // Written entry by entry: faster than an object of thousands of keys, and an id such as
+  // "__proto__" stays an ordinary key.
+  const parts: string[] = [];
   for (const [id, point] of positions) {
-    if (Number.isFinite(point.x) && Number.isFinite(point.y)) record[id] = [Math.round(point.x), Math.round(point.y)];
+    if (Number.isFinite(point.x) && Number.isFinite(point.y)) parts.push(`${JSON.stringify(id)}:[${Math.round(point.x)},${Math.round(point.y)}]`);
   }
-  return JSON.stringify(record);
+  return `{${parts.join(",")}}`;
 }
 
 /** Positions from the host's saved text; anything unreadable is left out. */
