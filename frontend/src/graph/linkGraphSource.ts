@@ -12,11 +12,56 @@ const FRESH_MS = 5000;
 let early: { answer: Promise<GraphEntry[]>; at: number } | null = null;
 let last: { entries: GraphEntry[]; bytes: Uint8Array } | null = null;
 
+/** Lets other tasks of the window run (a frame, input) before going on. */
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/**
+ * The answer's bytes, read a part at a time with other tasks of the window between the parts:
+ * with thousands of pages the answer is megabytes, and it may arrive while the view animates.
+ */
+async function readInParts(response: Response): Promise<Uint8Array> {
+  const reader = response.ok && response.body && typeof response.body.getReader === "function" ? response.body.getReader() : null;
+  if (!reader) return (await readAnswerBytes(response, null)).bytes;
+  const parts: Uint8Array[] = [];
+  let length = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    parts.push(value);
+    length += value.length;
+    await nextTask();
+  }
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const part of parts) {
+    bytes.set(part, at);
+    at += part.length;
+  }
+  return bytes;
+}
+
+/** Whether two answers hold the same bytes, compared a slice at a time between other tasks. */
+export async function sameInParts(a: Uint8Array, b: Uint8Array): Promise<boolean> {
+  if (a.length !== b.length) return false;
+  // Both start their buffers (see readInParts), so whole 32-bit words can be compared.
+  const words = a.byteOffset === 0 && b.byteOffset === 0 ? a.length >> 2 : 0;
+  const wa = new Int32Array(a.buffer, 0, words);
+  const wb = new Int32Array(b.buffer, 0, words);
+  const SLICE = 1 << 16;
+  for (let from = 0; from < words; from += SLICE) {
+    const to = Math.min(words, from + SLICE);
+    for (let i = from; i < to; i++) if (wa[i] !== wb[i]) return false;
+    await nextTask();
+  }
+  for (let i = words * 4; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
 /** One request to the host; the answer becomes the window's last one. */
 async function request(): Promise<GraphEntry[]> {
   const response = await invokeCommandResponse("get_link_graph");
-  const { bytes, same } = await readAnswerBytes(response, last?.bytes ?? null);
-  if (same && last) return last.entries;
+  const bytes = await readInParts(response);
+  if (last && (await sameInParts(bytes, last.bytes))) return last.entries;
   const entries = parseAnswer<GraphEntry[]>(new TextDecoder().decode(bytes)) ?? [];
   last = { entries, bytes };
   return entries;
