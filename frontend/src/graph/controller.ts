@@ -128,11 +128,8 @@ export class GraphCanvasController {
         return;
       case "remember": {
         if (!this.layoutKey) return;
-        const { ids, xs, ys } = message;
-        this.memory.remember(
-          this.layoutKey,
-          ids.map((id, i) => [id, { x: xs[i], y: ys[i] }]),
-        );
+        const { ids, xs, ys, text } = message;
+        this.memory.rememberLists(this.layoutKey, { ids, xs, ys }, text ?? undefined);
       }
     }
   }

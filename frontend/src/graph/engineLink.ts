@@ -4,6 +4,7 @@
 import type { GraphColors } from "./colors";
 import { GraphEngine, type EngineOptions, type Surface } from "./engine";
 import type { KnownPosition } from "./simulation";
+import { listsToText, SAVE_MAX_NODES } from "./layout";
 import type { GraphPayload, RememberedLayout } from "./payload";
 import type { GraphSettings } from "./types";
 
@@ -25,7 +26,8 @@ export type FromEngine =
   | { type: "cursor"; value: "pointer" | "grab" }
   | { type: "drawn" }
   | { type: "settled"; value: boolean }
-  | { type: "remember"; ids: string[]; xs: Float64Array; ys: Float64Array };
+  /** `text`: the positions as saved-layout text, made here so the window need not (null when too many). */
+  | { type: "remember"; ids: string[]; xs: Float64Array; ys: Float64Array; text: string | null };
 
 /** The first message to a worker: the canvas it draws on from now on. */
 export interface EngineInit {
@@ -52,7 +54,10 @@ export function runEngine(surface: Surface, post: Post, options: EngineOptions, 
       cursor: (value) => post({ type: "cursor", value }),
       drawn: () => post({ type: "drawn" }),
       settled: (value) => post({ type: "settled", value }),
-      remember: (ids, xs, ys) => post({ type: "remember", ids, xs, ys }, [xs.buffer, ys.buffer]),
+      remember: (ids, xs, ys) => {
+        const text = ids.length <= SAVE_MAX_NODES ? listsToText({ ids, xs, ys }) : null;
+        post({ type: "remember", ids, xs, ys, text }, [xs.buffer, ys.buffer]);
+      },
     },
     options,
     inWorker,

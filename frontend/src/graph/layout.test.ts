@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { entry } from "./fixtures";
-import { LayoutMemory, layoutFromText, layoutToText, sameGraphEntries } from "./layout";
+import { LayoutMemory, layoutFromText, layoutToText, listsToText, sameGraphEntries } from "./layout";
 import { fitView, zoomAt } from "./viewport";
 
 describe("LayoutMemory", () => {
@@ -34,6 +34,20 @@ describe("LayoutMemory", () => {
     vi.advanceTimersByTime(1000);
     expect(save.mock.calls).toEqual([[""]]);
     expect(memory.get("global")).toBeUndefined();
+  });
+
+  it("keeps positions given as lists, reads them as a map when asked, and saves the text made with them", () => {
+    const save = vi.fn();
+    const memory = new LayoutMemory(save);
+    const lists = { ids: ["a", "b", "c"], xs: Float64Array.of(1.4, NaN, -2.5), ys: Float64Array.of(2.6, 0, 7) };
+    expect(listsToText(lists)).toBe(layoutToText(new Map([["a", { x: 1.4, y: 2.6 }], ["c", { x: -2.5, y: 7 }]])));
+    memory.rememberLists("global", lists, "made elsewhere");
+    expect([...memory.get("global")!]).toEqual([["a", { x: 1.4, y: 2.6 }], ["c", { x: -2.5, y: 7 }]]);
+    vi.advanceTimersByTime(800);
+    expect(save.mock.calls).toEqual([["made elsewhere"]]);
+    memory.rememberLists("global", lists);
+    vi.advanceTimersByTime(800);
+    expect(save.mock.calls[1]).toEqual([listsToText(lists)]);
   });
 
   it("reads back what it writes and skips malformed entries", () => {
