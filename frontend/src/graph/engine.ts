@@ -137,7 +137,7 @@ export class GraphEngine {
     const n = nodes.length;
     this.sceneLinks = [];
     for (let l = 0; l < sources.length; l++) {
-      if (sources[l] < n && targets[l] < n) this.sceneLinks.push({ source: sources[l], target: targets[l], dotted: dotted[l] === 1 });
+      if (sources[l] >= 0 && sources[l] < n && targets[l] >= 0 && targets[l] < n) this.sceneLinks.push({ source: sources[l], target: targets[l], dotted: dotted[l] === 1 });
     }
     this.neighbours = nodes.map(() => []);
     for (const link of this.sceneLinks) {
