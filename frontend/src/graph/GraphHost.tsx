@@ -1,14 +1,28 @@
 // The global graph from Home: the button on Home's title row, Ctrl+G while Home is shown, and
-// the full-window view, whose code is loaded when it is first opened. A chosen page or notebook
+// the full-window view. Once Home has shown and the window is idle, the view's code, its
+// engine's worker, the link graph and the saved layout are made ready, so that the first
+// opening draws at once; the view asks the host again when shown. A chosen page or notebook
 // closes the graph and opens it; a tag or subject closes it and searches Home for it.
 import { lazy, Suspense, useCallback, useEffect, useRef, useState } from "react";
 import { primaryModifier, withShortcut } from "../api";
 import { requestHomeSearch } from "../home/useHomeSearch";
 import { GraphIcon } from "./GraphIcon";
-import { prefetchLinkGraph } from "./linkGraphSource";
+import { prefetchLinkGraph, warmLinkGraph } from "./linkGraphSource";
 import type { GraphEntry, GraphNode } from "./types";
 
-const GraphView = lazy(() => import("./GraphView").then((m) => ({ default: m.GraphView })));
+const loadView = () => import("./GraphView");
+const GraphView = lazy(() => loadView().then((m) => ({ default: m.GraphView })));
+
+/** How long after Home shows the graph is made ready, once the window is idle. */
+const WARM_DELAY_MS = 500;
+let warmed = false;
+
+function warmGlobalGraph(): void {
+  if (warmed) return;
+  warmed = true;
+  warmLinkGraph();
+  void loadView().then((m) => m.prepareGlobalGraph(), () => {});
+}
 
 export interface GraphHostProps {
   /** Ctrl+G works only while Home is shown and no other window-wide dialog is open. */
@@ -22,6 +36,15 @@ export function useGraphHost({ homeShown, blocked, onOpenNote, onOpenFolder }: G
   const [open, setOpen] = useState(false);
   const state = useRef({ homeShown, blocked, open });
   state.current = { homeShown, blocked, open };
+
+  useEffect(() => {
+    if (!homeShown || warmed) return;
+    const timer = setTimeout(() => {
+      if (typeof window.requestIdleCallback === "function") window.requestIdleCallback(warmGlobalGraph, { timeout: 2000 });
+      else warmGlobalGraph();
+    }, WARM_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [homeShown]);
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {

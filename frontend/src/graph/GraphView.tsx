@@ -9,7 +9,7 @@ import { GraphIcon } from "./GraphIcon";
 import { GraphLegend } from "./GraphLegend";
 import { GraphSettingsPanel } from "./GraphSettingsPanel";
 import { GLOBAL_LAYOUT_KEY, localLayoutKey } from "./layout";
-import { loadGlobalLayout } from "./memory";
+import { globalLayoutLoaded, loadGlobalLayout } from "./memory";
 import { TimelineBar } from "./TimelineBar";
 import type { GraphEntry, GraphMode, GraphNode, GraphSettings } from "./types";
 import { useGraphData } from "./useGraphData";
@@ -36,13 +36,19 @@ function shapeKey(s: GraphSettings): string {
 
 const plural = (n: number, one: string, many: string) => `${n.toLocaleString()} ${n === 1 ? one : many}`;
 
+/** Made ready ahead of the first global graph: the engine's worker and the saved layout. */
+export function prepareGlobalGraph(): void {
+  warmGraphWorker();
+  void loadGlobalLayout();
+}
+
 export function GraphView({ mode, onClose, onOpen, onSearch, centerId = "", centerTitle = "" }: GraphViewProps) {
   const global = mode === "global";
   const { entries, error } = useGraphData(global);
   // The engine's worker starts while the data is on the way.
   useEffect(warmGraphWorker, []);
   const { settings, update, restoreDefaults } = useGraphSettings(mode);
-  const [layoutReady, setLayoutReady] = useState(!global);
+  const [layoutReady, setLayoutReady] = useState(() => !global || globalLayoutLoaded());
   const [sidebar, setSidebar] = useState(true);
   const [animateKey, setAnimateKey] = useState(0);
 

@@ -3,6 +3,7 @@ import { matchesQuery } from "./query";
 import type { GraphData, GraphEntry, GraphLink, GraphNode, GraphSettings, LinkKind, NodeKind } from "./types";
 
 function decodeTarget(raw: string): string {
+  if (!raw.includes("%")) return raw;
   try {
     return decodeURIComponent(raw);
   } catch {
@@ -10,26 +11,49 @@ function decodeTarget(raw: string): string {
   }
 }
 
-/** Collects nodes and links with at most one link per ordered pair and none from a node to itself. */
+/** Room for node indices in a link's pair key (source × this + target). */
+const PAIR_SPAN = 2 ** 26;
+
+/**
+ * Collects nodes and links with at most one link per ordered pair and none from a node to
+ * itself. Nodes are known by index while collecting, so pairs are checked as numbers.
+ */
 class GraphCollector {
   readonly nodes: GraphNode[] = [];
   readonly links: GraphLink[] = [];
-  private readonly byId = new Map<string, GraphNode>();
-  private readonly pairs = new Set<string>();
+  private readonly byId = new Map<string, number>();
+  private readonly pairs = new Set<number>();
+  private degrees: number[] = [];
 
-  addNode(id: string, label: string, kind: NodeKind, entry?: GraphEntry): void {
-    if (this.byId.has(id)) return;
+  /** The node's index; a node already there is kept as it is. */
+  addNode(id: string, label: string, kind: NodeKind, entry?: GraphEntry): number {
+    const known = this.byId.get(id);
+    if (known !== undefined) return known;
     const node: GraphNode = entry ? { id, label, kind, entry, degree: 0 } : { id, label, kind, degree: 0 };
-    this.byId.set(id, node);
+    const index = this.nodes.length;
+    this.byId.set(id, index);
     this.nodes.push(node);
+    this.degrees.push(0);
+    return index;
   }
 
-  addLink(source: string, target: string, kind: LinkKind): void {
+  indexOf(id: string): number | undefined {
+    return this.byId.get(id);
+  }
+
+  addLink(source: number, target: number, kind: LinkKind): void {
     if (source === target) return;
-    const pair = `${source}\u0000${target}`;
+    const pair = source * PAIR_SPAN + target;
     if (this.pairs.has(pair)) return;
     this.pairs.add(pair);
-    this.links.push({ source, target, kind });
+    this.links.push({ source: this.nodes[source].id, target: this.nodes[target].id, kind });
+    this.degrees[source]++;
+    this.degrees[target]++;
+  }
+
+  /** Sets each node's degree to the number of links touching it. */
+  countDegrees(): void {
+    this.nodes.forEach((node, i) => (node.degree = this.degrees[i]));
   }
 }
 
@@ -58,52 +82,52 @@ function applyGroups(nodes: GraphNode[], settings: GraphSettings): void {
 
 export function buildGlobalGraph(entries: readonly GraphEntry[], settings: GraphSettings): GraphData {
   const query = settings.search.trim() ? parseSearchQuery(settings.search) : null;
-  const passing = query ? entries.filter((entry) => matchesQuery(entry, query)) : [...entries];
-  const known = new Map(entries.map((entry) => [entry.id, entry]));
-  const passingIds = new Set(passing.map((entry) => entry.id));
+  const passing = query ? entries.filter((entry) => matchesQuery(entry, query)) : entries;
+  const known = new Map<string, GraphEntry>();
+  for (const entry of entries) known.set(entry.id, entry);
   const graph = new GraphCollector();
 
+  // Every passing entry is a node before any link is added, so an entry without its node did
+  // not pass.
+  const passingNodes: number[] = [];
   for (const entry of passing) {
-    graph.addNode(entry.id, entry.title.trim() || "Untitled", entry.kind === "folder" ? "notebook" : "page", entry);
+    passingNodes.push(graph.addNode(entry.id, entry.title.trim() || "Untitled", entry.kind === "folder" ? "notebook" : "page", entry));
   }
-  for (const entry of passing) {
+  passing.forEach((entry, i) => {
+    const self = passingNodes[i];
     for (const raw of entry.links) {
       const target = decodeTarget(raw);
-      if (known.has(target)) {
-        if (passingIds.has(target)) graph.addLink(entry.id, target, "link");
+      const linked = known.get(target);
+      if (linked) {
+        const node = graph.indexOf(target);
+        if (node !== undefined && graph.nodes[node].entry === linked) graph.addLink(self, node, "link");
       } else if (!settings.existingOnly) {
-        graph.addNode(`missing:${target}`, "Missing page", "missing");
-        graph.addLink(entry.id, `missing:${target}`, "link");
+        graph.addLink(self, graph.addNode(`missing:${target}`, "Missing page", "missing"), "link");
       }
     }
     const folder = entry.folder ? known.get(entry.folder) : undefined;
-    if (folder && folder.kind === "folder" && passingIds.has(folder.id)) {
-      graph.addLink(folder.id, entry.id, "notebook");
+    if (folder && folder.kind === "folder") {
+      const node = graph.indexOf(folder.id);
+      if (node !== undefined && graph.nodes[node].entry === folder) graph.addLink(node, self, "notebook");
     }
     if (settings.showTags) {
       for (const tag of entry.tags) {
         if (!tag) continue;
-        const id = `tag:${tag.toLowerCase()}`;
-        graph.addNode(id, `#${tag}`, "tag");
-        graph.addLink(entry.id, id, "tag");
+        graph.addLink(self, graph.addNode(`tag:${tag.toLowerCase()}`, `#${tag}`, "tag"), "tag");
       }
     }
     const subject = entry.subject.trim();
     if (settings.showSubjects && subject) {
-      const id = `subject:${subject.toLowerCase()}`;
-      graph.addNode(id, subject, "subject");
-      graph.addLink(entry.id, id, "subject");
+      graph.addLink(self, graph.addNode(`subject:${subject.toLowerCase()}`, subject, "subject"), "subject");
     }
     if (settings.showAttachments) {
       for (const path of entry.attachments) {
-        const id = `att:${path}`;
-        graph.addNode(id, path.slice(path.lastIndexOf("/") + 1), "attachment");
-        graph.addLink(entry.id, id, "attachment");
+        graph.addLink(self, graph.addNode(`att:${path}`, path.slice(path.lastIndexOf("/") + 1), "attachment"), "attachment");
       }
     }
-  }
+  });
 
-  countDegrees(graph.nodes, graph.links);
+  graph.countDegrees();
   const nodes = settings.showOrphans ? graph.nodes : graph.nodes.filter((node) => node.degree > 0);
   applyGroups(nodes, settings);
   return { nodes, links: graph.links };

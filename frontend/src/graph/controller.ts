@@ -3,9 +3,10 @@
 // browser allows it, so a large graph never holds the window; elsewhere (or when the worker
 // cannot start) it runs in the window on animation frames, from the very same messages.
 import { readGraphColors } from "./colors";
-import { canvasSurface, type EngineNode, type EngineOptions } from "./engine";
+import { canvasSurface, type EngineOptions } from "./engine";
 import { runEngine, type EngineInit, type FromEngine, type ToEngine } from "./engineLink";
 import type { LayoutMemory } from "./layout";
+import { graphPayload, payloadTransfer, type RememberedLayout } from "./payload";
 import type { GraphData, GraphNode, GraphSettings } from "./types";
 import { wheelFactor } from "./viewport";
 import { canDrawInWorker, returnGraphWorker, takeGraphWorker, type StartedWorker } from "./workerPool";
@@ -26,8 +27,8 @@ export class GraphCanvasController {
   /** Whether the worker took the canvas (and can serve another once this one closes). */
   private transferred = false;
   /** Messages held until the worker has started; null once it runs (or without a worker). */
-  private waiting: ToEngine[] | null = null;
-  private deliver: ((message: ToEngine) => void) | null = null;
+  private waiting: [ToEngine, Transferable[]][] | null = null;
+  private deliver: ((message: ToEngine, transfer: Transferable[]) => void) | null = null;
   private readonly cleanups: (() => void)[] = [];
   private destroyed = false;
 
@@ -76,14 +77,14 @@ export class GraphCanvasController {
         worker.postMessage(init, [offscreen]);
         this.transferred = true;
         this.canvas.dataset.engine = "worker";
-        this.deliver = (message) => worker.postMessage(message);
+        this.deliver = (message, transfer) => worker.postMessage(message, transfer);
       } else {
         // A worker that could not start leaves the work to the window.
         worker.terminate();
         this.worker = null;
         this.runHere();
       }
-      for (const message of held) this.deliver!(message);
+      for (const [message, transfer] of held) this.deliver!(message, transfer);
     });
   }
 
@@ -98,9 +99,10 @@ export class GraphCanvasController {
     this.canvas.dataset.engine = "window";
   }
 
-  private send(message: ToEngine): void {
-    if (this.waiting) this.waiting.push(message);
-    else this.deliver?.(message);
+  /** Sends a message to the engine; `transfer`: buffers handed over with it (not used again here). */
+  private send(message: ToEngine, transfer: Transferable[] = []): void {
+    if (this.waiting) this.waiting.push([message, transfer]);
+    else this.deliver?.(message, transfer);
   }
 
   private receive(message: FromEngine): void {
@@ -126,11 +128,8 @@ export class GraphCanvasController {
         return;
       case "remember": {
         if (!this.layoutKey) return;
-        const { ids, xs, ys } = message;
-        this.memory.remember(
-          this.layoutKey,
-          ids.map((id, i) => [id, { x: xs[i], y: ys[i] }]),
-        );
+        const { ids, xs, ys, text } = message;
+        this.memory.rememberLists(this.layoutKey, { ids, xs, ys }, text ?? undefined);
       }
     }
   }
@@ -144,16 +143,25 @@ export class GraphCanvasController {
   setData(data: GraphData, layoutKey: string | undefined): void {
     const hadNodes = this.data.nodes.length > 0;
     this.layoutKey = layoutKey;
-    let remembered: [string, number, number][] | null = null;
+    let remembered: RememberedLayout | null = null;
     if (!hadNodes && layoutKey) {
       const stored = this.memory.get(layoutKey);
-      if (stored && stored.size) remembered = Array.from(stored, ([id, point]) => [id, point.x, point.y]);
+      if (stored && stored.size) {
+        remembered = { ids: [], xs: new Float64Array(stored.size), ys: new Float64Array(stored.size) };
+        for (const [id, point] of stored) {
+          remembered.xs[remembered.ids.length] = point.x;
+          remembered.ys[remembered.ids.length] = point.y;
+          remembered.ids.push(id);
+        }
+      }
     }
-    const ids = new Set(data.nodes.map((node) => node.id));
+    const graph = graphPayload(data.nodes, data.links);
+    const ids = new Set(graph.ids);
     const links = data.links.filter((link) => ids.has(link.source) && ids.has(link.target));
     this.data = { nodes: data.nodes, links };
-    const nodes: EngineNode[] = data.nodes.map(({ id, label, kind, degree, color }) => ({ id, label, kind, degree, color }));
-    this.send({ type: "data", nodes, links: links.map(({ source, target, kind }) => ({ source, target, kind })), remembered });
+    const transfer = payloadTransfer(graph);
+    if (remembered) transfer.push(remembered.xs.buffer, remembered.ys.buffer);
+    this.send({ type: "data", graph, remembered }, transfer);
     this.canvas.setAttribute("aria-label", `Graph of ${data.nodes.length} nodes and ${links.length} links`);
     this.canvas.dataset.layout = remembered ? "restored" : hadNodes ? "kept" : "fresh";
   }

@@ -61,8 +61,88 @@ export interface Scene {
   compact: boolean;
 }
 
-function strokeLinks(ctx: CanvasRenderingContext2D, scene: Scene, links: readonly SceneLink[], width: number): void {
-  const { positions, nodes, showArrows, linkThickness } = scene;
+/** The visible part of the world, in world units. */
+interface WorldRect {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
+function visibleWorld(scene: Scene, margin: number): WorldRect {
+  const { view, width, height } = scene;
+  return {
+    left: -view.x / view.k - margin,
+    top: -view.y / view.k - margin,
+    right: (width - view.x) / view.k + margin,
+    bottom: (height - view.y) / view.k + margin,
+  };
+}
+
+/** The links of which some part may be seen (their bounding box meets the visible rectangle). */
+function visibleLinks(scene: Scene, links: readonly SceneLink[], rect: WorldRect): SceneLink[] {
+  const { positions } = scene;
+  return links.filter((link) => {
+    const a = positions[link.source];
+    const b = positions[link.target];
+    return !(
+      (a.x < rect.left && b.x < rect.left) ||
+      (a.x > rect.right && b.x > rect.right) ||
+      (a.y < rect.top && b.y < rect.top) ||
+      (a.y > rect.bottom && b.y > rect.bottom)
+    );
+  });
+}
+
+/** Dots a canvas draws at most for the dotted links of one frame; beyond, see `dottedTone`. */
+export const DOT_BUDGET = 20000;
+
+/** The length of one dot and its gap along a dotted link of the given width. */
+export const dotPeriod = (width: number) => 0.01 + 3.2 * width;
+
+/**
+ * How dotted links of total visible length `length` are drawn: as dots while they stay within
+ * the budget, else (thousands of links seen from afar, where the dots blur into a faint line
+ * anyway) as a solid line whose opacity is the share of it the dots would cover.
+ */
+export function dottedTone(length: number, width: number): { dots: true } | { dots: false; alpha: number } {
+  const period = dotPeriod(width);
+  if (length / period <= DOT_BUDGET) return { dots: true };
+  return { dots: false, alpha: (Math.PI * width) / (4 * period) };
+}
+
+function totalLength(scene: Scene, links: readonly SceneLink[]): number {
+  const { positions } = scene;
+  let sum = 0;
+  for (const link of links) {
+    const a = positions[link.source];
+    const b = positions[link.target];
+    sum += Math.hypot(b.x - a.x, b.y - a.y);
+  }
+  return sum;
+}
+
+/** Strokes dotted links: dots, or the even tone of dense ones. */
+function strokeDotted(ctx: CanvasRenderingContext2D, scene: Scene, links: readonly SceneLink[], width: number): void {
+  if (!links.length) return;
+  const tone = dottedTone(totalLength(scene, links), width);
+  if (tone.dots) {
+    ctx.setLineDash([0.01, dotPeriod(width) - 0.01]);
+    strokeLinks(ctx, scene, links, width);
+    ctx.setLineDash([]);
+    return;
+  }
+  const alpha = ctx.globalAlpha;
+  ctx.globalAlpha = alpha * tone.alpha;
+  ctx.setLineDash([]);
+  strokeLinks(ctx, scene, links, width, false);
+  ctx.globalAlpha = alpha;
+  // Arrow heads keep the link's full colour.
+  if (scene.showArrows) strokeArrows(ctx, scene, links);
+}
+
+function strokeLinks(ctx: CanvasRenderingContext2D, scene: Scene, links: readonly SceneLink[], width: number, arrows = true): void {
+  const { positions } = scene;
   ctx.beginPath();
   for (const link of links) {
     const a = positions[link.source];
@@ -72,7 +152,12 @@ function strokeLinks(ctx: CanvasRenderingContext2D, scene: Scene, links: readonl
   }
   ctx.lineWidth = width;
   ctx.stroke();
-  if (!showArrows) return;
+  if (arrows && scene.showArrows) strokeArrows(ctx, scene, links);
+}
+
+function strokeArrows(ctx: CanvasRenderingContext2D, scene: Scene, links: readonly SceneLink[]): void {
+  const { positions, nodes, linkThickness } = scene;
+  ctx.setLineDash([]);
   const length = 3.5 + 1.5 * linkThickness;
   const half = 0.6 * length;
   ctx.beginPath();
@@ -99,8 +184,10 @@ function strokeLinks(ctx: CanvasRenderingContext2D, scene: Scene, links: readonl
 }
 
 function drawLinks(ctx: CanvasRenderingContext2D, scene: Scene): void {
-  const { links, focus, fade, colors, view, linkThickness } = scene;
+  const { focus, fade, colors, view, linkThickness } = scene;
   const width = Math.max(0.9 * linkThickness, 0.5 / view.k);
+  // Arrow heads reach at most their length beyond a link's end.
+  const links = visibleLinks(scene, scene.links, visibleWorld(scene, 2 * width + 3.5 + 1.5 * linkThickness));
   const plain: SceneLink[] = [];
   const dotted: SceneLink[] = [];
   const touching: SceneLink[] = [];
@@ -115,18 +202,14 @@ function drawLinks(ctx: CanvasRenderingContext2D, scene: Scene): void {
   ctx.fillStyle = colors.link;
   ctx.setLineDash([]);
   strokeLinks(ctx, scene, plain, width);
-  ctx.setLineDash([0.01, 3.2 * width]);
-  strokeLinks(ctx, scene, dotted, width);
+  strokeDotted(ctx, scene, dotted, width);
   if (touching.length || touchingDotted.length) {
     ctx.globalAlpha = 1;
     ctx.strokeStyle = colors.accent;
     ctx.fillStyle = colors.accent;
-    ctx.setLineDash([]);
     strokeLinks(ctx, scene, touching, width * 1.6);
-    ctx.setLineDash([0.01, 3.2 * width * 1.6]);
-    strokeLinks(ctx, scene, touchingDotted, width * 1.6);
+    strokeDotted(ctx, scene, touchingDotted, width * 1.6);
   }
-  ctx.setLineDash([]);
 }
 
 /** The focus and its neighbours, or null without a focus. */

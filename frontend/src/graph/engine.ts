@@ -6,7 +6,8 @@ import type { GraphColors } from "./colors";
 import { drawGraph, hitTest, nodeRadius, type SceneLink, type SceneNode } from "./draw";
 import { movePress, releaseOpens, startPress, type Press } from "./pointer";
 import { createSimulation, forcesFromSettings, type KnownPosition, type Simulation } from "./simulation";
-import type { GraphLink, GraphNode, GraphSettings } from "./types";
+import type { GraphNode, GraphSettings } from "./types";
+import { payloadNodes, type GraphPayload } from "./payload";
 import { fitView, zoomAt, type View } from "./viewport";
 
 /** What the engine tells the window. */
@@ -119,7 +120,7 @@ export class GraphEngine {
    * New nodes and links: positions carry over by node id; `remembered` positions are used when
    * there are no current ones (the view then jumps to fit them).
    */
-  setData(nodes: EngineNode[], links: readonly GraphLink[], remembered: ReadonlyMap<string, KnownPosition> | null): void {
+  setData(graph: GraphPayload, remembered: ReadonlyMap<string, KnownPosition> | null): void {
     const current = new Map<string, KnownPosition>();
     for (const node of this.sim.nodes) current.set(node.id, { x: node.x, y: node.y, vx: node.vx, vy: node.vy });
     const hadCurrent = current.size > 0;
@@ -129,15 +130,15 @@ export class GraphEngine {
       positions = remembered;
       this.jumpToFit = true;
     }
-    const index = new Map(nodes.map((node, i) => [node.id, i]));
-    const kept = links.filter((link) => index.has(link.source) && index.has(link.target));
+    const nodes = payloadNodes(graph);
+    const { sources, targets, dotted } = graph;
     this.nodes = nodes;
-    this.sim.setGraph(
-      nodes.map((node) => node.id),
-      kept,
-      positions,
-    );
-    this.sceneLinks = kept.map((link) => ({ source: index.get(link.source)!, target: index.get(link.target)!, dotted: link.kind === "link" }));
+    this.sim.setGraphByIndex(graph.ids, sources, targets, positions);
+    const n = nodes.length;
+    this.sceneLinks = [];
+    for (let l = 0; l < sources.length; l++) {
+      if (sources[l] >= 0 && sources[l] < n && targets[l] >= 0 && targets[l] < n) this.sceneLinks.push({ source: sources[l], target: targets[l], dotted: dotted[l] === 1 });
+    }
     this.neighbours = nodes.map(() => []);
     for (const link of this.sceneLinks) {
       this.neighbours[link.source].push(link.target);

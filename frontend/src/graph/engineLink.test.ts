@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { graphColors } from "./colors";
 import { runEngine, type FromEngine, type ToEngine } from "./engineLink";
+import { graphPayload } from "./payload";
 import { readGraphSettings } from "./settings";
 import { createSimulation, forcesFromSettings } from "./simulation";
 import type { GraphLink } from "./types";
@@ -54,7 +55,7 @@ describe("the engine behind messages", () => {
     send({ type: "colors", colors: graphColors(false, "#3b82f6") });
     send({ type: "resize", width: 800, height: 600, dpr: 1 });
     send({ type: "settings", settings });
-    send({ type: "data", nodes: ids.map((id) => ({ id, label: id, kind: "page", degree: 0 })), links, remembered: null });
+    send({ type: "data", graph: graphPayload(ids.map((id) => ({ id, label: id, kind: "page", degree: 0 })), links), remembered: null });
     const remembered = frames(20000, (message) => message.type === "remember");
     expect(remembered?.type).toBe("remember");
 
@@ -82,11 +83,8 @@ describe("the engine behind messages", () => {
       { id: "a", label: "A", kind: "page" as const, degree: 1 },
       { id: "missing:x", label: "Missing page", kind: "missing" as const, degree: 1 },
     ];
-    const remembered: [string, number, number][] = [
-      ["a", -300, 0],
-      ["missing:x", 300, 0],
-    ];
-    send({ type: "data", nodes, links: [], remembered });
+    const remembered = { ids: ["a", "missing:x"], xs: Float64Array.of(-300, 300), ys: Float64Array.of(0, 0) };
+    send({ type: "data", graph: graphPayload(nodes, []), remembered });
     expect(frames(1, (message) => message.type === "drawn")).toBeDefined();
     frames(2000, (message) => message.type === "settled" && message.value);
     const first = out.findIndex((message) => message.type === "settled");

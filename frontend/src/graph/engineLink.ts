@@ -2,14 +2,16 @@
 // same plain messages drive it in a worker and in the window, and every one survives a
 // structured clone, so both places see exactly the same input.
 import type { GraphColors } from "./colors";
-import { GraphEngine, type EngineNode, type EngineOptions, type Surface } from "./engine";
+import { GraphEngine, type EngineOptions, type Surface } from "./engine";
 import type { KnownPosition } from "./simulation";
-import type { GraphLink, GraphSettings } from "./types";
+import { listsToText, SAVE_MAX_NODES } from "./layout";
+import type { GraphPayload, RememberedLayout } from "./payload";
+import type { GraphSettings } from "./types";
 
 export type ToEngine =
   | { type: "options"; options: EngineOptions }
-  /** `remembered`: [id, x, y] to start from when the engine has no positions yet. */
-  | { type: "data"; nodes: EngineNode[]; links: GraphLink[]; remembered: [string, number, number][] | null }
+  /** `remembered`: positions by id to start from when the engine has no positions yet. */
+  | { type: "data"; graph: GraphPayload; remembered: RememberedLayout | null }
   | { type: "settings"; settings: GraphSettings }
   | { type: "colors"; colors: GraphColors }
   | { type: "rearrange" }
@@ -24,7 +26,8 @@ export type FromEngine =
   | { type: "cursor"; value: "pointer" | "grab" }
   | { type: "drawn" }
   | { type: "settled"; value: boolean }
-  | { type: "remember"; ids: string[]; xs: Float64Array; ys: Float64Array };
+  /** `text`: the positions as saved-layout text, made here so the window need not (null when too many). */
+  | { type: "remember"; ids: string[]; xs: Float64Array; ys: Float64Array; text: string | null };
 
 /** The first message to a worker: the canvas it draws on from now on. */
 export interface EngineInit {
@@ -51,7 +54,10 @@ export function runEngine(surface: Surface, post: Post, options: EngineOptions, 
       cursor: (value) => post({ type: "cursor", value }),
       drawn: () => post({ type: "drawn" }),
       settled: (value) => post({ type: "settled", value }),
-      remember: (ids, xs, ys) => post({ type: "remember", ids, xs, ys }, [xs.buffer, ys.buffer]),
+      remember: (ids, xs, ys) => {
+        const text = ids.length <= SAVE_MAX_NODES ? listsToText({ ids, xs, ys }) : null;
+        post({ type: "remember", ids, xs, ys, text }, [xs.buffer, ys.buffer]);
+      },
     },
     options,
     inWorker,
@@ -71,8 +77,13 @@ export function runEngine(surface: Surface, post: Post, options: EngineOptions, 
       case "options":
         return engine.setOptions(message.options);
       case "data": {
-        const remembered = message.remembered && new Map<string, KnownPosition>(message.remembered.map(([id, x, y]) => [id, { x, y }]));
-        return engine.setData(message.nodes, message.links, remembered);
+        const layout = message.remembered;
+        let remembered: Map<string, KnownPosition> | null = null;
+        if (layout) {
+          remembered = new Map();
+          for (let i = 0; i < layout.ids.length; i++) remembered.set(layout.ids[i], { x: layout.xs[i], y: layout.ys[i] });
+        }
+        return engine.setData(message.graph, remembered);
       }
       case "settings":
         return engine.setSettings(message.settings);

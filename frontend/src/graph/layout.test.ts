@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { entry } from "./fixtures";
-import { LayoutMemory, layoutFromText, layoutToText, sameGraphEntries } from "./layout";
+import { LayoutMemory, layoutFromText, layoutToText, listsToText, sameGraphEntries } from "./layout";
 import { fitView, zoomAt } from "./viewport";
 
 describe("LayoutMemory", () => {
@@ -36,9 +36,34 @@ describe("LayoutMemory", () => {
     expect(memory.get("global")).toBeUndefined();
   });
 
+  it("keeps positions given as lists, reads them as a map when asked, and saves the text made with them", () => {
+    const save = vi.fn();
+    const memory = new LayoutMemory(save);
+    const lists = { ids: ["a", "b", "c"], xs: Float64Array.of(1.4, NaN, -2.5), ys: Float64Array.of(2.6, 0, 7) };
+    expect(listsToText(lists)).toBe(layoutToText(new Map([["a", { x: 1.4, y: 2.6 }], ["c", { x: -2.5, y: 7 }]])));
+    memory.rememberLists("global", lists, "made elsewhere");
+    expect([...memory.get("global")!]).toEqual([["a", { x: 1.4, y: 2.6 }], ["c", { x: -2.5, y: 7 }]]);
+    vi.advanceTimersByTime(800);
+    expect(save.mock.calls).toEqual([["made elsewhere"]]);
+    memory.rememberLists("global", lists);
+    vi.advanceTimersByTime(800);
+    expect(save.mock.calls[1]).toEqual([listsToText(lists)]);
+  });
+
   it("reads back what it writes and skips malformed entries", () => {
     const text = layoutToText(new Map([["a", { x: 1.2, y: 3.7 }]]));
     expect([...layoutFromText(text)]).toEqual([["a", { x: 1, y: 4 }]]);
+    const awkward = new Map([
+      ['say "hi"\\n', { x: -0.4, y: -2.5 }],
+      ["__proto__", { x: 5, y: 6 }],
+      ["missing:página", { x: 1e6 + 0.5, y: 0 }],
+      ["gone", { x: Infinity, y: 0 }],
+    ]);
+    expect([...layoutFromText(layoutToText(awkward))]).toEqual([
+      ['say "hi"\\n', { x: 0, y: -2 }],
+      ["__proto__", { x: 5, y: 6 }],
+      ["missing:página", { x: 1e6 + 1, y: 0 }],
+    ]);
     expect([...layoutFromText('{"a":[1],"b":"x","c":[2,3]}')]).toEqual([["c", { x: 2, y: 3 }]]);
     expect(layoutFromText("not json").size).toBe(0);
     expect(layoutFromText("").size).toBe(0);

@@ -1,31 +1,94 @@
-// The host's link graph for the global graph view: asked for as soon as the view is requested
-// (while its code loads), and the last answer kept for the window, so that a reopened graph
-// draws at once while the host is asked again.
-import { getLinkGraph } from "../api";
+// The host's link graph for the global graph view. It is first read while the window is idle
+// after Home shows, then asked for again as soon as the view is requested (while its code
+// loads) and whenever it is shown or the window gains focus. The last answer is kept for the
+// window with its bytes, so a view draws at once from it while the host is asked, and an answer
+// identical to it is known without being decoded again.
+import { invokeCommandResponse, parseAnswer, readAnswerBytes } from "../api";
 import type { GraphEntry } from "./types";
 
 /** A request older than this is not taken as the answer for a view shown now. */
 const FRESH_MS = 5000;
 
 let early: { answer: Promise<GraphEntry[]>; at: number } | null = null;
-let last: readonly GraphEntry[] | null = null;
+let last: { entries: GraphEntry[]; bytes: Uint8Array } | null = null;
 
-/** Starts asking the host, for the view about to be shown. */
-export function prefetchLinkGraph(): void {
-  const answer = getLinkGraph();
+/** Lets other tasks of the window run (a frame, input) before going on. */
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/**
+ * The answer's bytes, read a part at a time with other tasks of the window between the parts:
+ * with thousands of pages the answer is megabytes, and it may arrive while the view animates.
+ */
+async function readInParts(response: Response): Promise<Uint8Array> {
+  const reader = response.ok && response.body && typeof response.body.getReader === "function" ? response.body.getReader() : null;
+  if (!reader) return (await readAnswerBytes(response, null)).bytes;
+  const parts: Uint8Array[] = [];
+  let length = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    parts.push(value);
+    length += value.length;
+    await nextTask();
+  }
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const part of parts) {
+    bytes.set(part, at);
+    at += part.length;
+  }
+  return bytes;
+}
+
+/** Whether two answers hold the same bytes, compared a slice at a time between other tasks. */
+export async function sameInParts(a: Uint8Array, b: Uint8Array): Promise<boolean> {
+  if (a.length !== b.length) return false;
+  // Both start their buffers (see readInParts), so whole 32-bit words can be compared.
+  const words = a.byteOffset === 0 && b.byteOffset === 0 ? a.length >> 2 : 0;
+  const wa = new Int32Array(a.buffer, 0, words);
+  const wb = new Int32Array(b.buffer, 0, words);
+  const SLICE = 1 << 16;
+  for (let from = 0; from < words; from += SLICE) {
+    const to = Math.min(words, from + SLICE);
+    for (let i = from; i < to; i++) if (wa[i] !== wb[i]) return false;
+    await nextTask();
+  }
+  for (let i = words * 4; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+/** One request to the host; the answer becomes the window's last one. */
+async function request(): Promise<GraphEntry[]> {
+  const response = await invokeCommandResponse("get_link_graph");
+  const bytes = await readInParts(response);
+  if (last && (await sameInParts(bytes, last.bytes))) return last.entries;
+  const entries = parseAnswer<GraphEntry[]>(new TextDecoder().decode(bytes)) ?? [];
+  last = { entries, bytes };
+  return entries;
+}
+
+function startEarly(): void {
+  const answer = request();
   answer.catch(() => {});
   early = { answer, at: Date.now() };
 }
 
+/** Starts asking the host, for the view about to be shown. */
+export function prefetchLinkGraph(): void {
+  startEarly();
+}
+
+/** Reads the graph ahead, while the window is idle, unless it was read or is on the way. */
+export function warmLinkGraph(): void {
+  if (!last && !early) startEarly();
+}
+
 /** The host's answer: the early request when recent, else a new one. */
 export function fetchLinkGraph(): Promise<GraphEntry[]> {
-  const taken = early && Date.now() - early.at < FRESH_MS ? early.answer : getLinkGraph();
+  const taken = early && Date.now() - early.at < FRESH_MS ? early.answer : request();
   early = null;
-  return taken.then((entries) => {
-    last = entries;
-    return entries;
-  });
+  return taken;
 }
 
 /** The last answer in this window, or null. */
-export const lastLinkGraph = (): readonly GraphEntry[] | null => last;
+export const lastLinkGraph = (): readonly GraphEntry[] | null => last?.entries ?? null;

@@ -8,6 +8,10 @@ export const layoutMemory = new LayoutMemory((text) => {
 });
 
 let globalLoad: Promise<void> | null = null;
+let globalLoaded = false;
+
+/** Whether the host's saved global layout has been read in this window. */
+export const globalLayoutLoaded = (): boolean => globalLoaded;
 
 /** Drops the layout that older versions kept among the preferences. */
 function removeObsoleteLayout(): void {
@@ -33,6 +37,7 @@ export function loadGlobalLayout(): Promise<void> {
     } catch {
       /* nothing saved that can be read */
     }
+    globalLoaded = true;
   })();
   return globalLoad;
 }

@@ -46,14 +46,19 @@ export class QuadTree {
 
   private newCell(x: number, y: number, side: number): number {
     const cell = this.cellCount++;
-    this.ensure(this.cellCount);
+    if (cell >= this.side.length) this.ensure(this.cellCount);
     this.cornerX[cell] = x;
     this.cornerY[cell] = y;
     this.side[cell] = side;
     this.sumX[cell] = 0;
     this.sumY[cell] = 0;
     this.count[cell] = 0;
-    this.children.fill(NONE, cell * 4, cell * 4 + 4);
+    const base = cell * 4;
+    const children = this.children;
+    children[base] = NONE;
+    children[base + 1] = NONE;
+    children[base + 2] = NONE;
+    children[base + 3] = NONE;
     this.hasChildren[cell] = 0;
     this.leafHead[cell] = NONE;
     this.leafTail[cell] = NONE;
@@ -74,6 +79,8 @@ export class QuadTree {
       if (y < minY) minY = y;
       if (y > maxY) maxY = y;
     }
+    // Most trees need about two cells per node: room for them is made once.
+    this.ensure(2 * n + 16);
     this.newCell(minX, minY, Math.max(maxX - minX, maxY - minY, 1) + 1);
     for (let i = 0; i < n; i++) this.insert(0, i, 0);
   }

@@ -177,7 +177,6 @@ describe("applyCharge", () => {
     const before = sim.nodes.map((node) => [node.vx, node.vy]);
     sim.prepareCharge();
     sim.nodes.forEach((_, i) => sim.applyCharge(i, 0, k));
-    sim.commitCharge();
     let errorSum = 0;
     let forceSum = 0;
     sim.nodes.forEach((node, i) => {

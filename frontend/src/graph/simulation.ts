@@ -49,6 +49,74 @@ export interface Bounds {
   maxY: number;
 }
 
+/** The simulation's state: one list per quantity, indexed by node; a free position is NaN. */
+interface State {
+  x: Float64Array;
+  y: Float64Array;
+  vx: Float64Array;
+  vy: Float64Array;
+  fx: Float64Array;
+  fy: Float64Array;
+}
+
+function makeState(n: number): State {
+  return {
+    x: new Float64Array(n),
+    y: new Float64Array(n),
+    vx: new Float64Array(n),
+    vy: new Float64Array(n),
+    fx: new Float64Array(n).fill(NaN),
+    fy: new Float64Array(n).fill(NaN),
+  };
+}
+
+/** A node as the rest of the view sees it: reads and writes go to the simulation's lists. */
+class NodeView implements SimNode {
+  constructor(
+    readonly id: string,
+    private readonly state: State,
+    private readonly i: number,
+  ) {}
+  get x() {
+    return this.state.x[this.i];
+  }
+  set x(value: number) {
+    this.state.x[this.i] = value;
+  }
+  get y() {
+    return this.state.y[this.i];
+  }
+  set y(value: number) {
+    this.state.y[this.i] = value;
+  }
+  get vx() {
+    return this.state.vx[this.i];
+  }
+  set vx(value: number) {
+    this.state.vx[this.i] = value;
+  }
+  get vy() {
+    return this.state.vy[this.i];
+  }
+  set vy(value: number) {
+    this.state.vy[this.i] = value;
+  }
+  get fx() {
+    const value = this.state.fx[this.i];
+    return Number.isNaN(value) ? null : value;
+  }
+  set fx(value: number | null) {
+    this.state.fx[this.i] = value ?? NaN;
+  }
+  get fy() {
+    const value = this.state.fy[this.i];
+    return Number.isNaN(value) ? null : value;
+  }
+  set fy(value: number | null) {
+    this.state.fy[this.i] = value ?? NaN;
+  }
+}
+
 export interface Simulation {
   nodes: SimNode[];
   links: SimLink[];
@@ -61,6 +129,13 @@ export interface Simulation {
     ids: readonly string[],
     links: readonly { source: string; target: string }[],
     positions?: ReadonlyMap<string, KnownPosition>,
+  ): void;
+  /** setGraph with the links given by node index (two parallel lists); out-of-range ones are dropped. */
+  setGraphByIndex(
+    ids: readonly string[],
+    sources: ArrayLike<number>,
+    targets: ArrayLike<number>,
+    positions?: ReadonlyMap<string, KnownPosition> | null,
   ): void;
   /** Re-places every node as for a first layout (no known positions). */
   replace(): void;
@@ -79,8 +154,6 @@ export interface Simulation {
   prepareCharge(): void;
   /** Changes node i's velocity by the charge of a quadtree cell with strength k. */
   applyCharge(i: number, cell: number, k: number): void;
-  /** Writes the velocities changed by applyCharge back to the nodes. */
-  commitCharge(): void;
   bounds(): Bounds | null;
 }
 
@@ -88,18 +161,22 @@ export const DEFAULT_FORCES: SimForces = { center: 0.5, repel: 10, link: 1, dist
 
 export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation {
   const tree = new QuadTree();
-  let xs = new Float64Array(0);
-  let ys = new Float64Array(0);
-  let vxs = new Float64Array(0);
-  let vys = new Float64Array(0);
-  let comX = new Float64Array(0);
-  let comY = new Float64Array(0);
+  let state = makeState(0);
+  /** The links by index, with their bias and strength, as lists. */
+  let linkSource = new Int32Array(0);
+  let linkTarget = new Int32Array(0);
+  let linkBias = new Float64Array(0);
+  let linkStrength = new Float64Array(0);
+  /** Per quadtree cell: centre of mass x and y, side², count. */
+  let cellData = new Float64Array(0);
   let placeSeed = 1;
   /** The repulsion of a tick in progress: the next node and the tick's strength. */
   let pending: { next: number; strength: number } | null = null;
   let tickAlpha = 0;
   /** Cells still to visit while the repulsion of one node is applied. */
-  let stack = new Int32Array(1024);
+  const stack = new Int32Array(128);
+  /** The strength of the repulsion being applied, kept unboxed for the walk. */
+  const strengthNow = new Float64Array(1);
 
   const lcg = (value: number) => (Math.imul(value, 1664525) + 1013904223) >>> 0;
 
@@ -113,45 +190,78 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
     seed: 1,
 
     setGraph(ids, links, positions) {
-      pending = null;
       const index = new Map<string, number>();
       ids.forEach((id, i) => index.set(id, i));
-      sim.nodes = ids.map((id) => {
-        const known = positions?.get(id);
-        return known && Number.isFinite(known.x) && Number.isFinite(known.y)
-          ? { id, x: known.x, y: known.y, vx: known.vx ?? 0, vy: known.vy ?? 0, fx: null, fy: null }
-          : { id, x: NaN, y: NaN, vx: 0, vy: 0, fx: null, fy: null };
-      });
-      sim.links = [];
+      const sources: number[] = [];
+      const targets: number[] = [];
       for (const link of links) {
         const source = index.get(link.source);
         const target = index.get(link.target);
         if (source === undefined || target === undefined) continue;
-        sim.links.push({ source, target, bias: 0, strength: 0 });
+        sources.push(source);
+        targets.push(target);
       }
+      sim.setGraphByIndex(ids, sources, targets, positions);
+    },
+
+    setGraphByIndex(ids, sources, targets, positions) {
+      pending = null;
+      const n = ids.length;
+      state = makeState(n);
+      const { x, y, vx, vy } = state;
+      const nodes = new Array<SimNode>(n);
+      for (let i = 0; i < n; i++) {
+        const id = ids[i];
+        nodes[i] = new NodeView(id, state, i);
+        const known = positions?.get(id);
+        if (known && Number.isFinite(known.x) && Number.isFinite(known.y)) {
+          x[i] = known.x;
+          y[i] = known.y;
+          vx[i] = known.vx ?? 0;
+          vy[i] = known.vy ?? 0;
+        } else {
+          x[i] = NaN;
+          y[i] = NaN;
+        }
+      }
+      sim.nodes = nodes;
+      const links: SimLink[] = [];
+      for (let l = 0; l < sources.length; l++) {
+        const source = sources[l];
+        const target = targets[l];
+        if (source >= 0 && source < n && target >= 0 && target < n) links.push({ source, target, bias: 0, strength: 0 });
+      }
+      sim.links = links;
       placeMissing();
-      const degree = new Array<number>(ids.length).fill(0);
-      for (const link of sim.links) {
+      const degree = new Array<number>(n).fill(0);
+      for (const link of links) {
         degree[link.source]++;
         degree[link.target]++;
       }
       sim.degree = degree;
-      for (const link of sim.links) {
+      const count = links.length;
+      linkSource = new Int32Array(count);
+      linkTarget = new Int32Array(count);
+      linkBias = new Float64Array(count);
+      linkStrength = new Float64Array(count);
+      links.forEach((link, l) => {
         const s = degree[link.source];
         const t = degree[link.target];
         link.bias = s / (s + t || 1);
         link.strength = 1 / Math.max(1, Math.min(s, t));
-      }
+        linkSource[l] = link.source;
+        linkTarget[l] = link.target;
+        linkBias[l] = link.bias;
+        linkStrength[l] = link.strength;
+      });
     },
 
     replace() {
       pending = null;
-      for (const node of sim.nodes) {
-        node.x = NaN;
-        node.y = NaN;
-        node.vx = 0;
-        node.vy = 0;
-      }
+      state.x.fill(NaN);
+      state.y.fill(NaN);
+      state.vx.fill(0);
+      state.vy.fill(0);
       placeMissing();
     },
 
@@ -175,62 +285,56 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
       if (pending === null && !beginTick()) return true;
       if (pending !== null) {
         const n = sim.nodes.length;
-        const strength = pending.strength;
+        strengthNow[0] = pending.strength;
         let i = pending.next;
         while (i < n) {
           const end = Math.min(n, i + CHARGE_SLICE);
-          for (; i < end; i++) charge(i, 0, strength);
+          for (; i < end; i++) charge(i, 0);
           if (i < n && now() >= deadline) {
             pending.next = i;
             return false;
           }
         }
         pending = null;
-        sim.commitCharge();
       }
       finishTick();
       return true;
     },
 
     prepareCharge() {
-      loadArrays();
-      tree.build(xs, ys, sim.nodes.length);
+      tree.build(state.x, state.y, sim.nodes.length);
       const cells = tree.cellCount;
-      if (comX.length < cells) {
-        comX = new Float64Array(tree.side.length);
-        comY = new Float64Array(tree.side.length);
-      }
-      for (let c = 0; c < cells; c++) {
-        comX[c] = tree.sumX[c] / tree.count[c];
-        comY[c] = tree.sumY[c] / tree.count[c];
-      }
-    },
-
-    commitCharge() {
-      const nodes = sim.nodes;
-      for (let i = 0; i < nodes.length; i++) {
-        nodes[i].vx = vxs[i];
-        nodes[i].vy = vys[i];
+      if (cellData.length < cells * 4) cellData = new Float64Array(tree.side.length * 4);
+      // Per cell, side by side for the walk: centre of mass, side², node count.
+      const { sumX, sumY, count, side } = tree;
+      for (let c = 0, at = 0; c < cells; c++, at += 4) {
+        const m = count[c];
+        cellData[at] = sumX[c] / m;
+        cellData[at + 1] = sumY[c] / m;
+        cellData[at + 2] = side[c] * side[c];
+        cellData[at + 3] = m;
       }
     },
 
     applyCharge(i, cell, k) {
-      charge(i, cell, k);
+      strengthNow[0] = k;
+      charge(i, cell);
     },
 
     bounds() {
-      if (!sim.nodes.length) return null;
+      const n = sim.nodes.length;
+      if (!n) return null;
+      const { x, y } = state;
       let minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
-      for (const node of sim.nodes) {
-        if (node.x < minX) minX = node.x;
-        if (node.x > maxX) maxX = node.x;
-        if (node.y < minY) minY = node.y;
-        if (node.y > maxY) maxY = node.y;
+      for (let i = 0; i < n; i++) {
+        if (x[i] < minX) minX = x[i];
+        if (x[i] > maxX) maxX = x[i];
+        if (y[i] < minY) minY = y[i];
+        if (y[i] > maxY) maxY = y[i];
       }
       return { minX, minY, maxX, maxY };
     },
   };
-
 
   /**
    * The first part of a tick: alpha, the link springs and the quadtree. Leaves the repulsion
@@ -238,8 +342,7 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
    */
   function beginTick(): boolean {
     sim.alpha += (sim.alphaTarget - sim.alpha) * ALPHA_DECAY;
-    const nodes = sim.nodes;
-    const n = nodes.length;
+    const n = sim.nodes.length;
     if (!n) return false;
     tickAlpha = sim.alpha;
     const alpha = tickAlpha;
@@ -247,19 +350,24 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
 
     if (linkForce > 0) {
       const rest = distance * SCALE;
-      for (const link of sim.links) {
-        const source = nodes[link.source];
-        const target = nodes[link.target];
-        let dx = target.x + target.vx - (source.x + source.vx) || jitter();
-        let dy = target.y + target.vy - (source.y + source.vy) || jitter();
-        const l = Math.sqrt(dx * dx + dy * dy);
-        const factor = ((l - rest) / l) * alpha * link.strength * linkForce;
+      const { x, y, vx, vy } = state;
+      const sources = linkSource;
+      const targets = linkTarget;
+      const count = sources.length;
+      for (let l = 0; l < count; l++) {
+        const source = sources[l];
+        const target = targets[l];
+        const bias = linkBias[l];
+        let dx = x[target] + vx[target] - (x[source] + vx[source]) || jitter();
+        let dy = y[target] + vy[target] - (y[source] + vy[source]) || jitter();
+        const length = Math.sqrt(dx * dx + dy * dy);
+        const factor = ((length - rest) / length) * alpha * linkStrength[l] * linkForce;
         dx *= factor;
         dy *= factor;
-        target.vx -= dx * link.bias;
-        target.vy -= dy * link.bias;
-        source.vx += dx * (1 - link.bias);
-        source.vy += dy * (1 - link.bias);
+        vx[target] -= dx * bias;
+        vy[target] -= dy * bias;
+        vx[source] += dx * (1 - bias);
+        vy[source] += dy * (1 - bias);
       }
     }
 
@@ -274,71 +382,77 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
   /** The last part of a tick: centring and integration. */
   function finishTick(): void {
     const c = sim.forces.center * 0.08 * tickAlpha;
-    const nodes = sim.nodes;
+    const n = sim.nodes.length;
+    const { x, y, vx, vy, fx, fy } = state;
     if (c > 0) {
-      for (const node of nodes) {
-        node.vx -= node.x * c;
-        node.vy -= node.y * c;
+      for (let i = 0; i < n; i++) {
+        vx[i] -= x[i] * c;
+        vy[i] -= y[i] * c;
       }
     }
-    for (const node of nodes) {
-      if (node.fx !== null && node.fy !== null) {
-        node.x = node.fx;
-        node.y = node.fy;
-        node.vx = 0;
-        node.vy = 0;
+    const keep = 1 - VELOCITY_DECAY;
+    for (let i = 0; i < n; i++) {
+      if (!Number.isNaN(fx[i]) && !Number.isNaN(fy[i])) {
+        x[i] = fx[i];
+        y[i] = fy[i];
+        vx[i] = 0;
+        vy[i] = 0;
       } else {
-        node.vx *= 1 - VELOCITY_DECAY;
-        node.vy *= 1 - VELOCITY_DECAY;
-        node.x += node.vx;
-        node.y += node.vy;
+        vx[i] *= keep;
+        vy[i] *= keep;
+        x[i] += vx[i];
+        y[i] += vy[i];
       }
     }
   }
 
   /**
-   * Node i against one quadtree cell; k is negative, so nodes push apart. The cells are walked
+   * Node i against one quadtree cell with the strength in strengthNow (negative, so nodes push apart). The cells are walked
    * depth first, children in quadrant order, with a stack of our own instead of recursion.
    */
-  function charge(i: number, root: number, k: number): void {
-    const x = xs[i];
-    const y = ys[i];
-    const { hasChildren, side, count, children, leafHead, nextInLeaf } = tree;
+  function charge(i: number, root: number): void {
+    const k = strengthNow[0];
+    const { x: px, y: py, vx: vxs, vy: vys } = state;
+    const data = cellData;
+    const walk = stack;
+    const { hasChildren, children, leafHead, nextInLeaf } = tree;
+    const x = px[i];
+    const y = py[i];
     let vx = vxs[i];
     let vy = vys[i];
+    // The tree is at most 26 levels deep, so the walk never holds more than 80 cells.
     let top = 0;
-    stack[top++] = root;
+    walk[top++] = root;
     while (top > 0) {
-      const cell = stack[--top];
-      let dx = comX[cell] - x;
-      let dy = comY[cell] - y;
-      let d2 = dx * dx + dy * dy;
+      const cell = walk[--top];
+      const at = cell * 4;
       if (hasChildren[cell] === 1) {
-        const size = side[cell];
-        if ((size * size) / (d2 > DISTANCE_MIN2 ? d2 : DISTANCE_MIN2) < THETA2) {
+        const dx = data[at] - x;
+        const dy = data[at + 1] - y;
+        let d2 = dx * dx + dy * dy;
+        if (data[at + 2] / (d2 > DISTANCE_MIN2 ? d2 : DISTANCE_MIN2) < THETA2) {
           if (d2 < DISTANCE_MIN2) d2 = DISTANCE_MIN2;
-          const f = (k * count[cell]) / d2;
+          const f = (k * data[at + 3]) / d2;
           vx += dx * f;
           vy += dy * f;
           continue;
         }
-        if (top + 4 > stack.length) {
-          const grown = new Int32Array(stack.length * 2);
-          grown.set(stack);
-          stack = grown;
-        }
         const base = cell * 4;
-        for (let q = 3; q >= 0; q--) {
-          const child = children[base + q];
-          if (child >= 0) stack[top++] = child;
-        }
+        let child = children[base + 3];
+        if (child >= 0) walk[top++] = child;
+        child = children[base + 2];
+        if (child >= 0) walk[top++] = child;
+        child = children[base + 1];
+        if (child >= 0) walk[top++] = child;
+        child = children[base];
+        if (child >= 0) walk[top++] = child;
         continue;
       }
       for (let j = leafHead[cell]; j >= 0; j = nextInLeaf[j]) {
         if (j === i) continue;
-        dx = xs[j] - x || jitter();
-        dy = ys[j] - y || jitter();
-        d2 = dx * dx + dy * dy;
+        const dx = px[j] - x || jitter();
+        const dy = py[j] - y || jitter();
+        let d2 = dx * dx + dy * dy;
         if (d2 < DISTANCE_MIN2) d2 = Math.sqrt(d2);
         vx += (dx * k) / d2;
         vy += (dy * k) / d2;
@@ -358,47 +472,32 @@ export function createSimulation(forces: SimForces = DEFAULT_FORCES): Simulation
     return (placeSeed / 4294967296) * 2 * Math.PI;
   }
 
-  function loadArrays(): void {
-    const n = sim.nodes.length;
-    if (xs.length < n) {
-      xs = new Float64Array(n);
-      ys = new Float64Array(n);
-      vxs = new Float64Array(n);
-      vys = new Float64Array(n);
-    }
-    for (let i = 0; i < n; i++) {
-      const node = sim.nodes[i];
-      xs[i] = node.x;
-      ys[i] = node.y;
-      vxs[i] = node.vx;
-      vys[i] = node.vy;
-    }
-  }
-
   /** Places every node without a position next to a placed neighbour, or on a sunflower spiral. */
   function placeMissing(): void {
-    const nodes = sim.nodes;
-    const neighbours: number[][] = nodes.map(() => []);
+    const n = sim.nodes.length;
+    const { x, y, vx, vy } = state;
+    const neighbours: number[][] = Array.from({ length: n }, () => []);
     for (const link of sim.links) {
       neighbours[link.source].push(link.target);
       neighbours[link.target].push(link.source);
     }
-    nodes.forEach((node, i) => {
-      if (Number.isFinite(node.x) && Number.isFinite(node.y)) return;
-      const anchor = neighbours[i].find((j) => Number.isFinite(nodes[j].x) && Number.isFinite(nodes[j].y));
+    const placed = (j: number) => Number.isFinite(x[j]) && Number.isFinite(y[j]);
+    for (let i = 0; i < n; i++) {
+      if (placed(i)) continue;
+      const anchor = neighbours[i].find(placed);
       if (anchor !== undefined) {
         const angle = randomAngle();
-        node.x = nodes[anchor].x + PLACE_DISTANCE * Math.cos(angle);
-        node.y = nodes[anchor].y + PLACE_DISTANCE * Math.sin(angle);
+        x[i] = x[anchor] + PLACE_DISTANCE * Math.cos(angle);
+        y[i] = y[anchor] + PLACE_DISTANCE * Math.sin(angle);
       } else {
         const radius = 10 * Math.sqrt(0.5 + i);
         const angle = i * GOLDEN_ANGLE;
-        node.x = radius * Math.cos(angle);
-        node.y = radius * Math.sin(angle);
+        x[i] = radius * Math.cos(angle);
+        y[i] = radius * Math.sin(angle);
       }
-      node.vx = 0;
-      node.vy = 0;
-    });
+      vx[i] = 0;
+      vy[i] = 0;
+    }
   }
 
   return sim;
