@@ -1,12 +1,22 @@
 // Test helpers: a surface editor (without React) holding a body, with the cursor placed at a
 // "§" marker (or "§…§" for a selection), and key presses sent through the editor's handlers.
+import { afterEach } from "vitest";
 import { Editor } from "@tiptap/core";
 import { TextSelection } from "@tiptap/pm/state";
 import { surfaceExtensions } from "../extensions";
 import { readBody, writeBody } from "../body";
 
+// Every editor made here is destroyed after its test: a live view keeps a DOM observer whose
+// timer could otherwise fire after the file's test environment is gone.
+const made = new Set<Editor>();
+afterEach(() => {
+  for (const editor of made) editor.destroy();
+  made.clear();
+});
+
 export function editorWith(body: string): Editor {
   const editor = new Editor({ extensions: surfaceExtensions(), content: "" });
+  made.add(editor);
   const doc = readBody(body, editor.schema);
   const marks: number[] = [];
   doc.descendants((node, pos) => {
