@@ -10,10 +10,11 @@
 #include <cstring>
 
 // A GInputStream over bytes in memory (`bytes`) or a segment of an OpenFile (`file`), giving
-// at most `step` bytes a read (see qn::gtk::step_for). GIO allows one operation at a time on a stream,
-// so `pos` and `end` need no lock. An asynchronous read is answered at once from memory, or
-// from the page cache when a file's bytes are there (a read that must not wait); only a
-// read that would wait for the disk goes to a worker thread.
+// at most `step` bytes a read (see qn::gtk::step_for). GIO allows one operation at a time on
+// a stream, so `pos` and `end` need no lock. An asynchronous read is answered at once from
+// memory, or from the page cache when a small file's bytes are there (a read that must not
+// wait); a read that would wait for the disk, and every read of a large file, goes to a
+// worker thread.
 struct QnSegmentStream {
     GInputStream parent_instance;
     GBytes* bytes;
@@ -115,8 +116,12 @@ static void qn_segment_stream_read_async(GInputStream* stream, void* buffer, gsi
     }
     const size_t want = wanted(self, count);
     int code = 0;
+    // A large file is read on a worker step by step, which leaves the main loop free between
+    // steps (drawing the window has a lower priority than a finished read).
+    const bool large_file = !self->bytes && self->step == G_MAXUINT64;
     std::optional<long long> now = want == 0     ? std::optional<long long>(0)
                                    : self->bytes ? std::optional<long long>(read_memory(self, buffer, want))
+                                   : large_file  ? std::nullopt
                                                  : read_without_waiting(self, buffer, want, code);
     if (now) {
         gssize n = settle(self, *now, code, &error);

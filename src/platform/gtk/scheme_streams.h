@@ -7,9 +7,10 @@
 // in steps of kSchemeStepBytes, each inside its message (command answers, the front end's
 // files, most pictures), and a larger one in WebKit's full steps, the fewest pieces.
 // Each step is cheap: text is handed over without a copy, embedded files are read in place,
-// and a file segment answers a step at once, on the main loop, when its bytes are in the
-// page cache (a read that never waits for the disk); only a step whose bytes are still on
-// the disk is read on one of GIO's worker threads.
+// and a small file's segment answers a step at once, on the main loop, when its bytes are
+// in the page cache (a read that never waits for the disk); a step whose bytes are still on
+// the disk, and every step of a large file (which would otherwise hold the main loop for
+// its whole length), is read on one of GIO's worker threads.
 #pragma once
 
 #include <gio/gio.h>

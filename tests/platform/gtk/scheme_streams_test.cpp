@@ -100,18 +100,19 @@ void drop_from_page_cache(const fs::path& p) {
 
 TEST(SchemeStreams, FileSegmentsGiveExactlyTheirBytes) {
     test::TempDir dir;
-    const size_t size = 3 * kMiB + 12345;
+    const size_t size = kSmallAnswerBytes + 3 * kMiB + 12345;
     const std::string content = pattern(size);
     test::write_text(dir.path() / "big.bin", content);
     struct Case {
         uint64_t offset, length;
     } cases[] = {
-        {0, size},                                  // the whole file, several blocks
-        {kMiB - 5, 10},                  // across a block boundary
-        {1, 3},                                     // a few bytes in the middle
-        {size - 7, 7},                              // the end
-        {123457, 2 * kMiB + 999},        // long, unaligned
-        {size / 2, 0},                              // nothing
+        {0, size},                        // the whole file, a large answer (read on a worker)
+        {kMiB - 5, 10},                   // a few bytes across a MiB
+        {1, 3},                           // a few bytes in the middle
+        {size - 7, 7},                    // the end
+        {123457, 2 * kMiB + 999},         // long, unaligned, a small answer
+        {size - kSmallAnswerBytes, kSmallAnswerBytes},  // the largest small answer
+        {size / 2, 0},                    // nothing
     };
     // Read from the page cache, and again with the file's pages dropped from it first (the
     // reads that would wait for the disk go to a worker).
