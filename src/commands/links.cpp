@@ -144,9 +144,9 @@ Result<JsonText> link_graph(AppState& app) {
         // contribute no links and no attachments.
         if (s.kind != notes::kFolderKind) {
             if (auto text = files.read(s.path)) {
-                if (auto note = notes::parse_note(*text, s.path)) {
-                    links = notes::extract_links(note->body, s.id);
-                    attachments = notes::extract_attachments(note->body);
+                if (auto body = notes::note_body(*text)) {
+                    links = notes::extract_links(*body, s.id);
+                    attachments = notes::extract_attachments(*body);
                 }
             }
         }

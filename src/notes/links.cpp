@@ -94,25 +94,28 @@ std::vector<std::string> extract_links(std::string_view body, std::string_view o
 }
 
 std::vector<std::string> extract_attachments(std::string_view body) {
-    std::vector<std::string> out;
-    auto scan = [&](std::string_view marker, size_t assets_offset) {
-        size_t pos = 0;
-        while ((pos = find_text(body, marker, pos)) != std::string_view::npos) {
-            size_t start = pos + assets_offset;
-            size_t end = start;
+    // One pass over the text finds both forms ("](assets/…" and "src=\"assets/…"); the
+    // Markdown images are listed first, then the HTML sources not already found.
+    constexpr std::string_view kAssets = "assets/";
+    std::vector<std::string> markdown, html;
+    size_t pos = 0;
+    while ((pos = find_text(body, kAssets, pos)) != std::string_view::npos) {
+        const bool image = pos >= 2 && body.compare(pos - 2, 2, "](") == 0;
+        const bool source = !image && pos >= 5 && body.compare(pos - 5, 5, "src=\"") == 0;
+        if (image || source) {
+            size_t end = pos;
             while (end < body.size()) {
                 uint32_t cp;
                 size_t len = decode(body, end, cp);
                 if (is_unicode_space(cp) || cp == '"' || cp == ')') break;
                 end += len;
             }
-            if (end - start >= 8) push_unique(out, std::string(body.substr(start, end - start)));
-            pos += marker.size();
+            if (end - pos >= 8) push_unique(image ? markdown : html, std::string(body.substr(pos, end - pos)));
         }
-    };
-    scan("](assets/", 2);
-    scan("src=\"assets/", 5);
-    return out;
+        pos += kAssets.size();
+    }
+    for (auto& path : html) push_unique(markdown, std::move(path));
+    return markdown;
 }
 
 bool links_to(std::string_view body, std::string_view id) {

@@ -153,6 +153,10 @@ Result<Note> parse_note(std::string_view text, const std::filesystem::path& path
 // not copied.
 Result<Frontmatter> parse_note_frontmatter(std::string_view text);
 
+// The body of a note file's text when the whole text reads as a note (the checks of
+// parse_note), without copying it: a view into `text`. Any thread.
+Result<std::string_view> note_body(std::string_view text);
+
 // Parses only the YAML of a frontmatter block (an empty or blank text is an empty mapping).
 Result<Frontmatter> parse_frontmatter(std::string_view yaml);
 

@@ -330,6 +330,12 @@ Result<Note> parse_note(std::string_view text, const fs::path& path) {
     return Note{std::move(meta), std::string(parts.body), path};
 }
 
+Result<std::string_view> note_body(std::string_view text) {
+    QN_TRY(NoteParts parts, split_note(text));
+    if (auto meta = parse_frontmatter(parts.yaml); !meta) return meta.error();
+    return parts.body;
+}
+
 Result<Frontmatter> parse_note_frontmatter(std::string_view text) {
     QN_TRY(NoteParts parts, split_note(text));
     return parse_frontmatter(parts.yaml);

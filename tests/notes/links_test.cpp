@@ -32,6 +32,10 @@ TEST(LinksTest, ExtractAttachmentsMarkdownFirstThenHtml) {
         "<img data-src=\"assets/a.png\"> ![z](assets/) <video src=\"assets/doc-images/c d.mp4\">";
     EXPECT_EQ(extract_attachments(body), (Ids{"assets/a.png", "assets/b.png", "assets/doc-images/c"}));
     EXPECT_EQ(extract_attachments("![e](assets/end"), (Ids{"assets/end"}));
+    // Both forms interleaved, repeated and back to back; too short to be a file.
+    EXPECT_EQ(extract_attachments("src=\"assets/h1\" ![](assets/m1) src=\"assets/m1\"src=\"assets/h2\" "
+                                  "![](assets/h1)![](assets/m2) [](assets/ assets/plain ![](xassets/n)"),
+              (Ids{"assets/m1", "assets/h1", "assets/m2", "assets/h2"}));
 }
 
 TEST(LinksTest, BacklinkMatchIsExact) {

@@ -50,15 +50,21 @@ TEST(NoteParse, FileLayouts) {
     };
     for (const auto& c : cases) {
         auto r = parse_note(c.text, "/n/x.md");
+        // The body alone (a view into the text) reads exactly when the whole note does.
+        auto body = note_body(c.text);
         if (c.error.empty()) {
             ASSERT_TRUE(r.ok()) << c.name << ": " << r.error().message();
             EXPECT_EQ(r->meta.title, c.title) << c.name;
             EXPECT_EQ(r->body, c.body) << c.name;
             EXPECT_EQ(r->path, "/n/x.md");
+            ASSERT_TRUE(body.ok()) << c.name;
+            EXPECT_EQ(*body, c.body) << c.name;
         } else {
             ASSERT_FALSE(r.ok()) << c.name;
             EXPECT_EQ(r.error().message().rfind(c.error, 0), 0u)
                 << c.name << ": " << r.error().message();
+            ASSERT_FALSE(body.ok()) << c.name;
+            EXPECT_EQ(body.error().message(), r.error().message()) << c.name;
         }
     }
 }

@@ -307,7 +307,7 @@ private:
         GInputStream* stream = nullptr;
         gint64 length = static_cast<gint64>(r.body_size());
         if (r.data) {
-            stream = g_memory_input_stream_new_from_data(r.data, static_cast<gssize>(r.size), nullptr);
+            stream = static_stream(r.data, r.size);
         } else if (r.is_file()) {
             stream = file_segment_stream(r.file, r.offset, r.length);
         } else {
