@@ -830,15 +830,14 @@ std::string files_format() {
 }
 
 // The recorded files whose rows the index holds as read from them, ordered by inode so that
-// a file's record is found by its stamp without hashing every path. Paths and ids are held
-// back to back in one text.
+// a file's record is found by its stamp without hashing every path. Paths and ids are the
+// mirror's own texts, kept alive by `owner`.
 class KnownFiles {
   public:
     bool empty() const { return files_.empty(); }
+    void hold(std::shared_ptr<const void> owner) { owner_ = std::move(owner); }
     void add(std::string_view path, std::string_view id, const FileStamp& stamp) {
-        files_.push_back({stamp, texts_.size(), path.size(), id.size()});
-        texts_.append(path);
-        texts_.append(id);
+        files_.push_back({stamp, path, id});
     }
     void sort() {
         std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) {
@@ -852,9 +851,7 @@ class KnownFiles {
             files_.begin(), files_.end(), stamp.inode,
             [](const File& k, int64_t inode) { return k.stamp.inode < inode; });
         for (; it != files_.end() && it->stamp.inode == stamp.inode; ++it) {
-            if (it->stamp == stamp && path_of(*it) == path) {
-                return std::string_view(texts_).substr(it->at + it->path_size, it->id_size);
-            }
+            if (it->stamp == stamp && it->path == path) return it->id;
         }
         return {};
     }
@@ -862,14 +859,10 @@ class KnownFiles {
   private:
     struct File {
         FileStamp stamp;
-        size_t at;  // of the path in texts_, the id right after it
-        size_t path_size, id_size;
+        std::string_view path, id;
     };
-    std::string_view path_of(const File& f) const {
-        return std::string_view(texts_).substr(f.at, f.path_size);
-    }
     std::vector<File> files_;
-    std::string texts_;
+    std::shared_ptr<const void> owner_;
 };
 
 Result<int64_t> schema_version(Database& db) {
@@ -900,15 +893,16 @@ Result<bool> files_recorded(Database& db) {
 // to back; the rows are matched in memory.
 Result<KnownFiles> known_files(Database& db, NoteMirror& mirror) {
     KnownFiles out;
+    out.hold(mirror.owner());
     QN_TRY(Statement st, db.prepare("SELECT path, note_id, size, mtime_ns, ctime_ns, inode "
                                     "FROM note_files"));
     for (;;) {
         QN_TRY(bool row, st.step());
         if (!row) break;
         const std::string_view path = st.text_view(0), id = st.text_view(1);
-        const auto indexed = mirror.path_of(id);
-        if (!indexed || *indexed != path) continue;
-        out.add(path, id, {st.integer(2), st.integer(3), st.integer(4), st.integer(5)});
+        const auto held = mirror.held(id);
+        if (!held || held->path != path) continue;
+        out.add(held->path, held->id, {st.integer(2), st.integer(3), st.integer(4), st.integer(5)});
     }
     out.sort();
     return out;
@@ -1145,13 +1139,9 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
         st = in_transaction(db_, [&]() -> Status {
             // Nothing to read and no other row: the index is as the files are. (Each kept
             // row has an id of its own, as only the row of its id names its file.)
-            if (to_read.empty()) {
-                QN_TRY(Statement rows, db_.prepare("SELECT count(*) FROM notes"));
-                QN_TRY(bool row, rows.step());
-                if (row && static_cast<size_t>(rows.integer(0)) == kept) {
-                    count = kept;
-                    return {};
-                }
+            if (to_read.empty() && mirror_->rows() == kept) {
+                count = kept;
+                return {};
             }
             std::vector<FileOutcome> read;
             read.reserve(to_read.size());

@@ -12,13 +12,16 @@ namespace qn::notes {
 // list or search answer can hold it while it is written out after the lock is released.
 struct NoteMirror::Entry {
     RowSet::Row row;
-    std::string texts;
 
     std::string_view id() const { return RowSet::text(row, RowSet::kId); }
 
+    // An entry with texts of its own (rows in blocks keep theirs in the block).
     static std::shared_ptr<const Entry> make(const std::string_view (&text)[RowSet::kTextCount],
                                              bool favorite, bool pinned, int64_t position) {
-        auto e = std::make_shared<Entry>();
+        struct Own : Entry {
+            std::string texts;
+        };
+        auto e = std::make_shared<Own>();
         size_t size = 0;
         for (const auto& t : text) size += t.size();
         e->texts.reserve(size);
@@ -220,14 +223,25 @@ void NoteMirror::settle(const State& now) {
     filling_ = false;
     synced_ = now;
     arena_.reset();
+    // The map of ids goes too: lists and searches never need it, and the next write that
+    // does makes it again.
+    slot_of_ = {};
+    ids_ = false;
 }
 
-std::optional<std::string_view> NoteMirror::path_of(std::string_view id) {
+std::optional<NoteMirror::HeldRow> NoteMirror::held(std::string_view id) {
     if (!loaded_) return std::nullopt;
     index_ids();
     auto it = slot_of_.find(id);
     if (it == slot_of_.end()) return std::nullopt;
-    return RowSet::text(slots_[it->second].entry->row, RowSet::kPath);
+    return HeldRow{it->first, RowSet::text(slots_[it->second].entry->row, RowSet::kPath)};
+}
+
+std::shared_ptr<const void> NoteMirror::owner() const {
+    for (const Slot& s : slots_) {
+        if (s.entry) return s.entry;
+    }
+    return nullptr;
 }
 
 void NoteMirror::drop() {

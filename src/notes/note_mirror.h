@@ -73,8 +73,16 @@ class NoteMirror {
     // The rows held are the table's as of `now`: the mirror is current again, unless
     // another connection committed since the rows were loaded, which drops it.
     void settle(const State& now);
-    // The path of the row with `id`, while loaded; empty when there is none.
-    std::optional<std::string_view> path_of(std::string_view id);
+    // How many rows are held.
+    size_t rows() const { return slots_.size() - holes_; }
+    // The id and path of the row with `id` as the mirror holds them, while loaded; empty
+    // when there is none. The texts live while `owner()` taken before them is held.
+    struct HeldRow {
+        std::string_view id, path;
+    };
+    std::optional<HeldRow> held(std::string_view id);
+    // Shares the ownership of the rows loaded or filled with the first row held.
+    std::shared_ptr<const void> owner() const;
 
     // A row written by the index, between the change counts `before` and `after`: replaces
     // the row with its id in place, or adds it at the end (`fresh`: the caller knows the
