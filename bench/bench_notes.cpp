@@ -3,7 +3,8 @@
 //   the rebuild reads with;
 // - search_notes on 100,000 indexed notes (text; text + tag + subject), p50 and p95,
 //   vs. a bare SELECT with the same LIKE filters (no ranking, no records), and the first
-//   search after start (a fresh connection: the in-memory copy of the index loads first);
+//   search after start (a fresh connection and the start's rebuild over the files, which
+//   leaves the in-memory copy of the index filled);
 // - list_notes on 100,000 notes including the JSON answer vs. a bare SELECT of the rows,
 //   and the first list after start vs. the warm one;
 // - save_note p50 and p99 including fsync vs. a plain write + fsync of the same bytes.
@@ -105,18 +106,15 @@ BigIndex make_big_index(const fs::path& root) {
     paths.documents_root = root / "big" / "docs";
     fs::create_directories(paths.app_data);
     fs::create_directories(paths.notes());
-    auto index = must(notes::NoteIndex::open(paths.index_file()), "open");
+    // The notes are files, indexed as a start indexes them, so that a restart below is a
+    // real start over them.
+    bench::generate_notes(paths.notes(), 100000, 2);
     BigIndex big;
     big.notes = bench::make_notes(100000, 2);
-    must(in_transaction(index.db(),
-                        [&]() -> Status {
-                            for (auto& n : big.notes) {
-                                n.path = paths.notes() / (n.meta.id + ".md");
-                                QN_CHECK(index.upsert(notes::summary_of(n)));
-                            }
-                            return {};
-                        }),
-         "fill");
+    for (auto& n : big.notes) n.path = paths.notes() / (n.meta.id + ".md");
+    auto index = must(notes::NoteIndex::open(paths.index_file()), "open");
+    std::ostringstream sink;
+    must(index.rebuild(paths.notes(), sink, notes::RebuildMode::ReuseUnchanged), "fill");
     big.app = std::make_shared<AppState>(paths, std::move(index));
     return big;
 }
@@ -198,14 +196,17 @@ void bench_search(BigIndex& big) {
                      percentile(ours_all, 0.95), percentile(anchor_all, 0.95));
 }
 
-// A fresh state over the same index file, as after a start: a new connection, nothing
-// loaded into memory yet.
+// A fresh state over the same index file and notes, as a start makes it: a new connection
+// and the index brought up to date with the files (the rows of unchanged files kept).
 std::shared_ptr<AppState> restarted(const BigIndex& big) {
-    return std::make_shared<AppState>(big.app->paths,
-                                      must(notes::NoteIndex::open(big.app->paths.index_file()), "open"));
+    auto index = must(notes::NoteIndex::open(big.app->paths.index_file()), "open");
+    std::ostringstream sink;
+    must(index.rebuild(big.app->paths.notes(), sink, notes::RebuildMode::ReuseUnchanged),
+         "start");
+    return std::make_shared<AppState>(big.app->paths, std::move(index));
 }
 
-// The first search after start, which loads the in-memory copy, against the bare SELECT
+// The first search after a start, against the bare SELECT
 // with the same LIKE filter on its own fresh connection.
 void bench_first_search(BigIndex& big) {
     std::vector<double> ours, anchor;
@@ -232,8 +233,8 @@ void bench_first_search(BigIndex& big) {
         }));
     }
     bench::print_row({"search_notes first after start (100k)", "≤ 1.5x", bench::ratio(1.5),
-                      "median of 5 fresh connections; the in-memory copy loads first; anchor: bare "
-                      "SELECT with the same LIKE filter on a fresh connection"},
+                      "median of 5 starts (fresh connection, rebuild keeping unchanged rows); "
+                      "anchor: bare SELECT with the same LIKE filter on a fresh connection"},
                      median(ours), median(anchor));
 }
 
@@ -267,7 +268,7 @@ void bench_list(BigIndex& big) {
     bench::print_row({"list_notes 100k with JSON", "≤ 2x", bench::ratio(2), "anchor: bare SELECT of the same rows"},
                      median(ours), median(anchor));
 
-    // The first list after start (fresh connection, the in-memory copy not loaded yet)
+    // The first list after start (fresh connection and the start's rebuild)
     // against the warm list above.
     std::vector<double> cold;
     for (int i = 0; i < 5; ++i) {
@@ -278,7 +279,8 @@ void bench_list(BigIndex& big) {
         }));
     }
     bench::print_row({"list_notes first after start 100k with JSON", "≤ 2x warm", bench::ratio(2),
-                      "median of 5 fresh connections; anchor: the warm list_notes above"},
+                      "median of 5 starts (fresh connection, rebuild keeping unchanged rows); "
+                      "anchor: the warm list_notes above"},
                      median(cold), median(ours));
 }
 

@@ -2,7 +2,10 @@
 // (set-up, the index, one answer) with 100,000 generated notes of about 2 KB, the first
 // start (no index yet: cold) and the next one over unchanged files (warm), wall time and
 // peak resident memory of the process. The anchor of the cold start is a plain read of
-// every note file in one loop. QN_BENCH_STARTUP_NOTES changes the number of notes.
+// every note file in one loop. QN_BENCH_STARTUP_NOTES changes the number of notes;
+// QN_BENCH_STARTUP_HOME names a folder to use as HOME and keep afterwards (notes generated
+// only when it has none, the index removed before the cold start), for profiling a start
+// by hand: `HOME=<it> quillnest invoke list_notes`.
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,12 +35,19 @@ namespace {
 
 struct TempRoot {
     fs::path path;
+    bool keep = false;
     TempRoot() {
+        if (const char* home = std::getenv("QN_BENCH_STARTUP_HOME"); home && *home) {
+            path = home;
+            keep = true;
+            return;
+        }
         std::string tmpl = (fs::temp_directory_path() / "qn-bench-startup-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::exit(1);
         path = tmpl;
     }
     ~TempRoot() {
+        if (keep) return;
         std::error_code ec;
         fs::remove_all(path, ec);
     }
@@ -142,7 +152,9 @@ int main() {
     (void)write_file_atomic(root.path / ".config/user-dirs.dirs",
                             "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
     const fs::path notes = docs / "Quillnest" / "notes";
-    bench::generate_notes(notes, count, 11);
+    std::error_code ec;
+    if (!root.keep || !fs::exists(notes, ec)) bench::generate_notes(notes, count, 11);
+    fs::remove_all(root.path / ".local/share", ec);  // the index: the first start is cold
     const std::string n = count == 100000 ? "100,000" : std::to_string(count);
 
     const double read_ms = plain_read_ms(notes);

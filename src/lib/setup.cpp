@@ -174,17 +174,20 @@ Result<std::shared_ptr<AppState>> run_setup(const DataPaths& paths, SetupLog& lo
     migrate_legacy_notes(paths, log);
     // Temporary files of writes that were killed part-way (a minute old, so a write still
     // running in another instance keeps its own).
-    size_t stale = 0;
-    for (const fs::path& dir : {paths.notes(), paths.trash(), paths.documents_root,
-                                paths.backgrounds(), paths.app_data}) {
-        stale += remove_stale_temp_files(dir, std::chrono::minutes(1));
+    // The notes folder is swept while the rebuild lists it, the others here.
+    notes::TempSweep sweep{std::chrono::minutes(1)};
+    for (const fs::path& dir :
+         {paths.trash(), paths.documents_root, paths.backgrounds(), paths.app_data}) {
+        sweep.removed += remove_stale_temp_files(dir, sweep.min_age);
     }
-    if (stale != 0) log.out << "Removed " << stale << " unfinished temporary file(s).\n";
     // The search index lives in the application data folder and is refilled from the
     // note files at every start; rows of files unchanged since the last start are kept.
     QN_TRY(notes::NoteIndex index, notes::NoteIndex::open(paths.index_file()));
-    QN_TRY(size_t indexed,
-           index.rebuild(paths.notes(), log.err, notes::RebuildMode::ReuseUnchanged));
+    QN_TRY(size_t indexed, index.rebuild(paths.notes(), log.err,
+                                         notes::RebuildMode::ReuseUnchanged, &sweep));
+    if (sweep.removed != 0) {
+        log.out << "Removed " << sweep.removed << " unfinished temporary file(s).\n";
+    }
     log.out << "Indexed " << indexed << " note(s) from " << paths.notes().string() << '\n';
     uint64_t swept = trash::sweep_expired_trash(paths.trash(), now);
     if (swept != 0) log.out << "Deleted " << swept << " expired item(s) from the Recycle Bin.\n";

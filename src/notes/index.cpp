@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -504,7 +505,8 @@ Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
         }
         QN_CHECK(ins->run());
     }
-    mirror_->put(row, tags_json, lower, before, sqlite3_total_changes64(db_.handle()));
+    mirror_->put(row, tags_json, lower, before, sqlite3_total_changes64(db_.handle()),
+                 !clear_tags);
     return {};
 }
 
@@ -554,7 +556,27 @@ struct NoteListing {
     std::vector<std::string> paths;
     std::string problems;
     size_t prefix_size = 0;  // of the folder's part of every path, slash included
+    std::vector<std::string> temp_names;  // names of write_file_atomic's temporary files
 };
+
+// Removes the temporary files named in `names` inside `dir` that are regular files last
+// modified at least `min_age` ago; answers how many went.
+size_t remove_stale_temp(const fs::path& dir, const std::vector<std::string>& names,
+                         std::chrono::seconds min_age) {
+    if (names.empty()) return 0;
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return 0;
+    const time_t cutoff = ::time(nullptr) - static_cast<time_t>(min_age.count());
+    size_t removed = 0;
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_mtime > cutoff) continue;
+        if (::unlinkat(dfd, name.c_str(), 0) == 0) ++removed;
+    }
+    ::close(dfd);
+    return removed;
+}
 
 // The paths of the entries directly inside `dir` whose extension is `.md`, in listing
 // order, each written as the folder's path joined with the entry's name. Folders are
@@ -577,7 +599,11 @@ Result<NoteListing> list_note_files(const fs::path& dir) {
             break;
         }
         const std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !has_md_extension(name)) continue;
+        if (name == "." || name == "..") continue;
+        if (!has_md_extension(name)) {
+            if (is_temp_file_name(name)) out.temp_names.emplace_back(name);
+            continue;
+        }
         std::string path = prefix;
         path += name;
         if (entry->d_type == DT_DIR) continue;
@@ -598,14 +624,49 @@ Result<NoteListing> list_note_files(const fs::path& dir) {
     return out;
 }
 
-// What reading one note file gave: its index row, or the line to report instead.
+// What identifies the content of a note file without reading it: size, modification and
+// change times in nanoseconds, and inode. The change time cannot be set by a program, so a
+// file edited and given its old modification time back still shows as changed.
+struct FileStamp {
+    int64_t size = 0;
+    int64_t mtime_ns = 0;
+    int64_t ctime_ns = 0;
+    int64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+constexpr int64_t kNanos = 1'000'000'000;
+
+// The stamp of a regular file (not followed through a link: a link's target can change
+// without the link changing, so linked notes are always read).
+// The name is taken relative to the open folder `dir`, so only its last part is looked up.
+std::optional<FileStamp> stamp_of(int dir, const char* name) {
+    struct stat st {};
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    FileStamp s;
+    s.size = static_cast<int64_t>(st.st_size);
+    s.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * kNanos + st.st_mtim.tv_nsec;
+    s.ctime_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * kNanos + st.st_ctim.tv_nsec;
+    s.inode = static_cast<int64_t>(st.st_ino);
+    return s;
+}
+
+// What reading one note file gave: its index row, or the line to report instead; and the
+// file's stamp taken before it was read, when asked for.
 struct FileOutcome {
     std::optional<NoteSummary> row;
     std::string problem;
+    std::optional<FileStamp> stamp;
 };
 
-FileOutcome read_for_index(const std::string& path, const RegularFileRules& rules) {
+// Reads one note file; with `stamp_dir` (the open notes folder, -1 for none), its stamp is
+// taken first, by its `name` in that folder.
+FileOutcome read_for_index(const std::string& path, const RegularFileRules& rules,
+                           int stamp_dir = -1, const char* name = nullptr) {
     FileOutcome out;
+    if (stamp_dir >= 0) out.stamp = stamp_of(stamp_dir, name);
     auto text = read_regular_file(path.c_str(), rules);
     if (!text && text.error().kind() == Error::Kind::Validation) {
         out.problem = "Skipping " + path + ": " + text.error().message() + '\n';
@@ -632,9 +693,14 @@ class ChunkedReader {
     static constexpr size_t kChunk = 128;
     static constexpr size_t kAhead = 32;
 
-    ChunkedReader(const std::vector<std::string>& paths, const RegularFileRules& rules)
+    // With `stamp_dir` (the open folder of the paths, whose part of each path is
+    // `prefix_size` long), each file's stamp is taken before it is read.
+    ChunkedReader(const std::vector<std::string>& paths, const RegularFileRules& rules,
+                  int stamp_dir = -1, size_t prefix_size = 0)
         : paths_(paths),
           rules_(rules),
+          stamp_dir_(stamp_dir),
+          prefix_size_(prefix_size),
           chunks_((paths.size() + kChunk - 1) / kChunk),
           ring_(std::max<size_t>(1, std::min(chunks_, kAhead + 2))),
           outcomes_(ring_ * kChunk),
@@ -702,7 +768,10 @@ class ChunkedReader {
         if (c >= chunks_) return false;
         const size_t from = c * kChunk, to = std::min(paths_.size(), from + kChunk);
         FileOutcome* out = slot(c);
-        for (size_t i = from; i < to; ++i) out[i - from] = read_for_index(paths_[i], rules_);
+        for (size_t i = from; i < to; ++i) {
+            out[i - from] = read_for_index(paths_[i], rules_, stamp_dir_,
+                                           paths_[i].c_str() + prefix_size_);
+        }
         {
             std::lock_guard lock(mutex_);
             done_[c] = 1;
@@ -717,6 +786,8 @@ class ChunkedReader {
 
     const std::vector<std::string>& paths_;
     const RegularFileRules rules_;
+    const int stamp_dir_;
+    const size_t prefix_size_;
     const size_t chunks_;
     const size_t ring_;
     std::vector<FileOutcome> outcomes_;
@@ -735,35 +806,6 @@ class ChunkedReader {
 // ---------------------------------------------------------------- rows kept across starts
 
 namespace {
-
-// What identifies the content of a note file without reading it: size, modification and
-// change times in nanoseconds, and inode. The change time cannot be set by a program, so a
-// file edited and given its old modification time back still shows as changed.
-struct FileStamp {
-    int64_t size = 0;
-    int64_t mtime_ns = 0;
-    int64_t ctime_ns = 0;
-    int64_t inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-constexpr int64_t kNanos = 1'000'000'000;
-
-// The stamp of a regular file (not followed through a link: a link's target can change
-// without the link changing, so linked notes are always read).
-// The name is taken relative to the open folder `dir`, so only its last part is looked up.
-std::optional<FileStamp> stamp_of(int dir, const char* name) {
-    struct stat st {};
-    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
-        return std::nullopt;
-    }
-    FileStamp s;
-    s.size = static_cast<int64_t>(st.st_size);
-    s.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * kNanos + st.st_mtim.tv_nsec;
-    s.ctime_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * kNanos + st.st_ctim.tv_nsec;
-    s.inode = static_cast<int64_t>(st.st_ino);
-    return s;
-}
 
 int64_t now_ns() {
     timespec ts{};
@@ -787,35 +829,40 @@ std::string files_format() {
     return std::string("1 ") + QN_VERSION;
 }
 
-struct KnownFile {
-    std::string path;
-    FileStamp stamp;
-    std::string id;
-};
-
-// The recorded files, ordered by inode so that a file's record is found by its stamp
-// without hashing every path.
+// The recorded files whose rows the index holds as read from them, ordered by inode so that
+// a file's record is found by its stamp without hashing every path. Paths and ids are the
+// mirror's own texts, kept alive by `owner`.
 class KnownFiles {
   public:
-    explicit KnownFiles(std::vector<KnownFile> files) : files_(std::move(files)) {
-        std::sort(files_.begin(), files_.end(), [](const KnownFile& a, const KnownFile& b) {
+    bool empty() const { return files_.empty(); }
+    void hold(std::shared_ptr<const void> owner) { owner_ = std::move(owner); }
+    void add(std::string_view path, std::string_view id, const FileStamp& stamp) {
+        files_.push_back({stamp, path, id});
+    }
+    void sort() {
+        std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) {
             return a.stamp.inode < b.stamp.inode;
         });
     }
-    bool empty() const { return files_.empty(); }
-    // The record of the file at `path` when its stamp is `stamp`.
-    KnownFile* find(std::string_view path, const FileStamp& stamp) {
+    // The note id recorded for the file at `path` when its stamp is `stamp`; empty when
+    // there is none. Valid while this lives.
+    std::string_view find(std::string_view path, const FileStamp& stamp) const {
         auto it = std::lower_bound(
             files_.begin(), files_.end(), stamp.inode,
-            [](const KnownFile& k, int64_t inode) { return k.stamp.inode < inode; });
+            [](const File& k, int64_t inode) { return k.stamp.inode < inode; });
         for (; it != files_.end() && it->stamp.inode == stamp.inode; ++it) {
-            if (it->stamp == stamp && it->path == path) return &*it;
+            if (it->stamp == stamp && it->path == path) return it->id;
         }
-        return nullptr;
+        return {};
     }
 
   private:
-    std::vector<KnownFile> files_;
+    struct File {
+        FileStamp stamp;
+        std::string_view path, id;
+    };
+    std::vector<File> files_;
+    std::shared_ptr<const void> owner_;
 };
 
 Result<int64_t> schema_version(Database& db) {
@@ -831,46 +878,56 @@ Result<std::string> meta_value(Database& db, std::string_view key) {
     return row ? st.text(0) : std::string();
 }
 
-// The files whose rows the index holds as read from them, by path. None when the index was
-// written by another version, or when its schema changed since (another version rebuilt
-// it, and may have changed rows without keeping these records).
-Result<KnownFiles> known_files(Database& db) {
-    std::vector<KnownFile> out;
+// Whether the file records can be trusted: not when the index was written by another
+// version, or when its schema changed since (another version rebuilt it, and may have
+// changed rows without keeping these records).
+Result<bool> files_recorded(Database& db) {
     QN_TRY(std::string format, meta_value(db, "files_format"));
     QN_TRY(std::string schema, meta_value(db, "files_schema"));
     QN_TRY(int64_t version, schema_version(db));
-    if (format != files_format() || schema != std::to_string(version)) {
-        return KnownFiles(std::move(out));
-    }
-    QN_TRY(Statement st,
-           db.prepare("SELECT f.path, f.note_id, f.size, f.mtime_ns, f.ctime_ns, f.inode FROM "
-                      "note_files f JOIN notes n ON n.id = f.note_id AND n.path = f.path"));
+    return format == files_format() && schema == std::to_string(version);
+}
+
+// The files whose rows `mirror` (loaded) holds as read from them: the record of a file
+// counts while the row of its note id still names that file. Both tables are read front
+// to back; the rows are matched in memory.
+Result<KnownFiles> known_files(Database& db, NoteMirror& mirror) {
+    KnownFiles out;
+    out.hold(mirror.owner());
+    QN_TRY(Statement st, db.prepare("SELECT path, note_id, size, mtime_ns, ctime_ns, inode "
+                                    "FROM note_files"));
     for (;;) {
         QN_TRY(bool row, st.step());
         if (!row) break;
-        KnownFile k;
-        k.path = st.text(0);
-        k.id = st.text(1);
-        k.stamp = {st.integer(2), st.integer(3), st.integer(4), st.integer(5)};
-        out.push_back(std::move(k));
+        const std::string_view path = st.text_view(0), id = st.text_view(1);
+        const auto held = mirror.held(id);
+        if (!held || held->path != path) continue;
+        out.add(held->path, held->id, {st.integer(2), st.integer(3), st.integer(4), st.integer(5)});
     }
-    return KnownFiles(std::move(out));
+    out.sort();
+    return out;
 }
 
-// Records the files given (path, note id, stamp) and the version that wrote them.
+// A file read by this rebuild whose stamp can vouch for its row at the next start.
+struct Recorded {
+    size_t at;  // in the listing
+    std::string id;
+    FileStamp stamp;
+};
+
+// Records the files given and the version that wrote them.
 Status record_files(Database& db, const std::vector<std::string>& paths,
-                    const std::vector<std::optional<FileStamp>>& stamps,
-                    std::vector<std::pair<size_t, std::string>>& files) {
+                    std::vector<Recorded>& files) {
     // In the table's order (by path), so each record goes at the end of the table rather
     // than somewhere in the middle.
     std::sort(files.begin(), files.end(),
-              [&](const auto& a, const auto& b) { return paths[a.first] < paths[b.first]; });
+              [&](const Recorded& a, const Recorded& b) { return paths[a.at] < paths[b.at]; });
     QN_TRY(Statement ins, db.prepare("INSERT OR REPLACE INTO note_files (path, note_id, size, "
                                      "mtime_ns, ctime_ns, inode) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
-    for (const auto& [i, id] : files) {
-        const FileStamp& s = *stamps[i];
+    for (const Recorded& f : files) {
+        const FileStamp& s = f.stamp;
         (void)ins.reset();
-        ins.bind_static(1, paths[i]).bind_static(2, id).bind(3, s.size).bind(4, s.mtime_ns);
+        ins.bind_static(1, paths[f.at]).bind_static(2, f.id).bind(3, s.size).bind(4, s.mtime_ns);
         ins.bind(5, s.ctime_ns).bind(6, s.inode);
         QN_CHECK(ins.run());
     }
@@ -887,50 +944,108 @@ Status record_files(Database& db, const std::vector<std::string>& paths,
     return {};
 }
 
+// What the mirror follows, as the connection is now.
+Result<NoteMirror::State> mirror_state(Database& db) {
+    NoteMirror::State now{sqlite3_total_changes64(db.handle()), -1};
+    QN_TRY(Statement version, db.prepare("PRAGMA data_version"));
+    QN_TRY(bool has_version, version.step());
+    if (has_version) now.data_version = version.integer(0);
+    return now;
+}
+
+// A descriptor closed when it goes.
+struct OpenDir {
+    int fd = -1;
+    ~OpenDir() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 }  // namespace
 
 Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
-                                  RebuildMode mode) {
+                                  RebuildMode mode, TempSweep* sweep) {
     note_write();
-    // Rows are written anew; the mirror is read back from the table when next needed.
+    // The mirror is filled as the rows are written (or loaded with the rows kept), so a
+    // list after the rebuild reads nothing back.
     mirror_->drop();
     reused_rows_ = 0;
     std::error_code ec;
     fs::create_directories(notes_dir, ec);
     if (ec) return Error::io(os_error_text(ec.value()));
 
-    // The `.md` files directly inside the folder, in listing order. Nothing in the index
-    // has changed yet, so a listing failure leaves it as it was.
-    QN_TRY(NoteListing listing, list_note_files(notes_dir));
+    const bool reuse = mode == RebuildMode::ReuseUnchanged;
+    bool recorded = false;
+    if (reuse) {
+        QN_TRY(recorded, files_recorded(db_));
+    }
+    const int64_t scan_ns = now_ns();
+
+    // The `.md` files directly inside the folder, in listing order, and, when there are
+    // records to compare with, the stamp of each (taken before any is read, so a change
+    // after that shows at the next start). Listed on a thread of its own while the rows
+    // and the records are read. Nothing in the index has changed yet, so a listing failure
+    // leaves it as it was.
+    Result<NoteListing> listed = Error::other("not listed");
+    std::vector<std::optional<FileStamp>> stamps;
+    KnownFiles known;
+    {
+        std::jthread lister([&] {
+            listed = list_note_files(notes_dir);
+            if (!listed || !recorded) return;
+            OpenDir dir{::open(notes_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+            if (dir.fd < 0) {
+                listed = Error::io(os_error_text(errno));
+                return;
+            }
+            stamps.resize(listed->paths.size());
+            for (size_t i = 0; i < stamps.size(); ++i) {
+                stamps[i] = stamp_of(dir.fd, listed->paths[i].c_str() + listed->prefix_size);
+            }
+        });
+        if (recorded) {
+            Status loaded = [&]() -> Status {
+                QN_TRY(NoteMirror::State now, mirror_state(db_));
+                QN_CHECK(mirror_->load(db_, now));
+                QN_TRY(known, known_files(db_, *mirror_));
+                return {};
+            }();
+            if (!loaded) {
+                lister.join();
+                mirror_->drop();
+                return loaded.error();
+            }
+        }
+    }
+    if (!listed) return listed.error();
+    const NoteListing& listing = *listed;
     err << listing.problems;
+    if (sweep) sweep->removed += remove_stale_temp(notes_dir, listing.temp_names, sweep->min_age);
     const std::vector<std::string>& paths = listing.paths;
     const RegularFileRules rules = note_file_rules(notes_dir.c_str());
 
-    // Each file's stamp is taken before it is read, so a change after that shows at the
-    // next start. A file whose stamp is the one recorded with its row keeps the row.
-    const bool reuse = mode == RebuildMode::ReuseUnchanged;
-    const int64_t scan_ns = now_ns();
-    std::vector<std::optional<FileStamp>> stamps(reuse ? paths.size() : 0);
-    std::vector<std::string> kept_id(reuse ? paths.size() : 0);
+    // A file whose stamp is the one recorded with its row keeps the row.
+    std::vector<std::string_view> kept_id(reuse ? paths.size() : 0);
     size_t kept = 0;
-    if (reuse) {
-        QN_TRY(KnownFiles known, known_files(db_));
-        const int dir = ::open(notes_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0) return Error::io(os_error_text(errno));
+    if (!known.empty()) {
         for (size_t i = 0; i < paths.size(); ++i) {
-            stamps[i] = stamp_of(dir, paths[i].c_str() + listing.prefix_size);
-            if (!stamps[i] || known.empty()) continue;
-            KnownFile* k = known.find(paths[i], *stamps[i]);
-            if (!k) continue;
-            kept_id[i] = std::move(k->id);
-            ++kept;
+            if (!stamps[i]) continue;
+            kept_id[i] = known.find(paths[i], *stamps[i]);
+            if (!kept_id[i].empty()) ++kept;
         }
-        ::close(dir);
+    }
+    // Without stamps from the listing, the readers take them.
+    OpenDir stamp_dir;
+    if (reuse && !recorded) {
+        stamp_dir.fd = ::open(notes_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (stamp_dir.fd < 0) return Error::io(os_error_text(errno));
     }
     // Files recorded after this rebuild: read, indexed, and settled.
-    std::vector<std::pair<size_t, std::string>> to_record;
-    auto note_read = [&](size_t i, const std::string& id) {
-        if (reuse && stamps[i] && settled(*stamps[i], scan_ns)) to_record.emplace_back(i, id);
+    std::vector<Recorded> to_record;
+    auto note_read = [&](size_t i, const std::string& id, const std::optional<FileStamp>& read) {
+        if (!reuse) return;
+        const std::optional<FileStamp>& s = recorded ? stamps[i] : read;
+        if (s && settled(*s, scan_ns)) to_record.push_back({i, id, *s});
     };
 
     (void)db_.exec("PRAGMA foreign_keys=OFF");
@@ -945,7 +1060,7 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
         // tables at once instead of row by row. They are back on before anyone else uses
         // the connection. The rebuild writes the whole index into the log; copying it into
         // the database file happens in the background afterwards instead of inside the commit.
-        ChunkedReader reader(paths, rules);
+        ChunkedReader reader(paths, rules, stamp_dir.fd, listing.prefix_size);
         st = in_transaction(db_, [&]() -> Status {
             // The secondary indexes are built once after the rows are in, which is much
             // cheaper than keeping them current row by row. The transaction makes this
@@ -958,9 +1073,11 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
             QN_CHECK(db_.exec("DELETE FROM note_tags"));
             QN_CHECK(db_.exec("DELETE FROM notes"));
             QN_CHECK(db_.exec("DELETE FROM note_files"));
+            mirror_->begin_fill();
             // Rows are written without a savepoint each (that would double the statements of
             // every row); a row that fails half-way is taken out whole instead.
-            auto write = [&](size_t i, const NoteSummary& row, bool repeated) {
+            auto write = [&](size_t i, const NoteSummary& row, bool repeated,
+                             const std::optional<FileStamp>& stamp) {
                 Status up = write_row(row, repeated);
                 if (!up) {
                     (void)remove(row.id);
@@ -968,23 +1085,28 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
                         << '\n';
                     return;
                 }
-                note_read(i, row.id);
+                note_read(i, row.id, stamp);
                 ++count;
             };
             // A second file with an id already written replaces that row once the indexes
             // exist (its old tags are then found through the index); kept in listing order,
             // so the file listed last still wins.
             std::unordered_set<std::string> written;
-            std::vector<std::pair<size_t, NoteSummary>> repeats;
+            struct Repeat {
+                size_t at;
+                NoteSummary row;
+                std::optional<FileStamp> stamp;
+            };
+            std::vector<Repeat> repeats;
             for (size_t k = 0; k < reader.chunks(); ++k) {
                 size_t i = k * ChunkedReader::kChunk;
                 for (FileOutcome& o : reader.take(k)) {
                     if (!o.row) {
                         err << o.problem;
                     } else if (!written.insert(o.row->id).second) {
-                        repeats.emplace_back(i, std::move(*o.row));
+                        repeats.push_back({i, std::move(*o.row), o.stamp});
                     } else {
-                        write(i, *o.row, false);
+                        write(i, *o.row, false, o.stamp);
                     }
                     o = FileOutcome{};
                     ++i;
@@ -995,14 +1117,15 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
                 "CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);"
                 "CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);"
                 "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);"));
-            for (const auto& [i, row] : repeats) write(i, row, true);
+            for (const Repeat& r : repeats) write(r.at, r.row, true, r.stamp);
             QN_CHECK(db_.exec(kFileTriggers));
-            if (reuse) QN_CHECK(record_files(db_, paths, stamps, to_record));
+            if (reuse) QN_CHECK(record_files(db_, paths, to_record));
             return {};
         });
     } else {
         // Most rows stay: only the other files are read, the rows no file gives any more
-        // go, and what is left is what a full rebuild would have written.
+        // go, and what is left is what a full rebuild would have written. The mirror holds
+        // the rows as loaded and follows every change.
         std::vector<std::string> to_read;
         std::vector<size_t> read_at;
         for (size_t i = 0; i < paths.size(); ++i) {
@@ -1012,16 +1135,13 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
             }
         }
         ChunkedReader reader(to_read, rules);
+        mirror_->follow_all();
         st = in_transaction(db_, [&]() -> Status {
             // Nothing to read and no other row: the index is as the files are. (Each kept
             // row has an id of its own, as only the row of its id names its file.)
-            if (to_read.empty()) {
-                QN_TRY(Statement rows, db_.prepare("SELECT count(*) FROM notes"));
-                QN_TRY(bool row, rows.step());
-                if (row && static_cast<size_t>(rows.integer(0)) == kept) {
-                    count = kept;
-                    return {};
-                }
+            if (to_read.empty() && mirror_->rows() == kept) {
+                count = kept;
+                return {};
             }
             std::vector<FileOutcome> read;
             read.reserve(to_read.size());
@@ -1030,23 +1150,20 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
             }
             // The id each file gives, and the file each id's row comes from: the one listed
             // last, as in a full rebuild.
-            std::vector<const std::string*> id_of(paths.size(), nullptr);
+            std::vector<std::string_view> id_of(kept_id);
             std::vector<NoteSummary*> row_of(paths.size(), nullptr);
-            for (size_t i = 0; i < paths.size(); ++i) {
-                if (!kept_id[i].empty()) id_of[i] = &kept_id[i];
-            }
             for (size_t r = 0; r < read.size(); ++r) {
                 if (!read[r].row) {
                     err << read[r].problem;
                     continue;
                 }
                 row_of[read_at[r]] = &*read[r].row;
-                id_of[read_at[r]] = &read[r].row->id;
+                id_of[read_at[r]] = read[r].row->id;
             }
             std::unordered_map<std::string_view, size_t> source;
             for (size_t i = 0; i < paths.size(); ++i) {
-                if (!id_of[i]) continue;
-                source.insert_or_assign(std::string_view(*id_of[i]), i);
+                if (id_of[i].empty()) continue;
+                source.insert_or_assign(id_of[i], i);
                 ++count;
             }
             // Rows of notes that no file gives any more.
@@ -1066,12 +1183,13 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
                     del->bind_static(1, id);
                     QN_CHECK(del->run());
                 }
+                mirror_->erase(id, 0, 0);
             }
             // The rows read anew, in listing order; the ones that lose to a file listed
             // later are not written at all.
             for (size_t i = 0; i < paths.size(); ++i) {
                 if (!row_of[i] || source.at(row_of[i]->id) != i) {
-                    if (row_of[i]) note_read(i, row_of[i]->id);
+                    if (row_of[i]) note_read(i, row_of[i]->id, std::nullopt);
                     continue;
                 }
                 const NoteSummary& row = *row_of[i];
@@ -1082,7 +1200,7 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
                     --count;
                     continue;
                 }
-                note_read(i, row.id);
+                note_read(i, row.id, std::nullopt);
             }
             // Records of files read again that gave no row are stale.
             for (size_t r = 0; r < read.size(); ++r) {
@@ -1091,7 +1209,7 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
                 del->bind_static(1, to_read[r]);
                 QN_CHECK(del->run());
             }
-            QN_CHECK(record_files(db_, paths, stamps, to_record));
+            QN_CHECK(record_files(db_, paths, to_record));
             return {};
         });
         if (st) reused_rows_ = kept;
@@ -1099,6 +1217,19 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
     Status fk = db_.exec("PRAGMA foreign_keys=ON");
     (void)db_.exec("PRAGMA wal_autocheckpoint=1000");
     (void)db_.exec(kCacheSize);
+    if (st && fk) {
+        // The rows held are now the table's.
+        if (auto now = mirror_state(db_)) {
+            mirror_->settle(*now);
+        } else {
+            mirror_->drop();
+        }
+    } else {
+        mirror_->drop();
+    }
+    // The file texts, rows and statements of the rebuild were freed, much of it on the
+    // readers' threads, whose memory the allocator would otherwise keep for them.
+    ::malloc_trim(0);
     if (const char* file = sqlite3_db_filename(db_.handle(), "main"); file && *file) {
         checkpoint_.start(file);
     }

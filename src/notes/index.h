@@ -7,6 +7,7 @@
 // lock (DbLock), so every function runs on whichever thread holds that lock.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -54,6 +55,12 @@ enum class RebuildMode {
     ReuseUnchanged,
 };
 
+// The sweep of stale temporary files a start folds into the rebuild's listing.
+struct TempSweep {
+    std::chrono::seconds min_age;
+    size_t removed = 0;
+};
+
 class NoteIndex {
   public:
     // Wraps an open connection as it is (no pragmas, no schema).
@@ -77,8 +84,10 @@ class NoteIndex {
     // Empties the index and fills it from the `.md` files directly inside `notes_dir`,
     // in one transaction. Files that cannot be read, parsed or indexed are reported on
     // `err` and left out. Answers the number of notes indexed.
+    // With `sweep`, the temporary files of killed writes among the folder's entries that
+    // are at least `min_age` old are removed as well, and counted in `removed`.
     Result<size_t> rebuild(const std::filesystem::path& notes_dir, std::ostream& err,
-                           RebuildMode mode = RebuildMode::Full);
+                           RebuildMode mode = RebuildMode::Full, TempSweep* sweep = nullptr);
     // How many rows the last rebuild kept without reading their files.
     size_t reused_rows() const { return reused_rows_; }
     // Notes whose title, subject or a tag contains `text` and that match every subject

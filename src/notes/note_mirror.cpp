@@ -1,7 +1,10 @@
 #include "notes/note_mirror.h"
 
 #include <cstring>
-#include <deque>
+#include <cstdlib>
+#include <new>
+
+#include "util/huge_pages.h"
 
 namespace qn::notes {
 
@@ -9,13 +12,16 @@ namespace qn::notes {
 // list or search answer can hold it while it is written out after the lock is released.
 struct NoteMirror::Entry {
     RowSet::Row row;
-    std::string texts;
 
     std::string_view id() const { return RowSet::text(row, RowSet::kId); }
 
+    // An entry with texts of its own (rows in blocks keep theirs in the block).
     static std::shared_ptr<const Entry> make(const std::string_view (&text)[RowSet::kTextCount],
                                              bool favorite, bool pinned, int64_t position) {
-        auto e = std::make_shared<Entry>();
+        struct Own : Entry {
+            std::string texts;
+        };
+        auto e = std::make_shared<Own>();
         size_t size = 0;
         for (const auto& t : text) size += t.size();
         e->texts.reserve(size);
@@ -35,18 +41,61 @@ struct NoteMirror::Entry {
 // The rows of one load: their entries and texts in a few large blocks instead of two
 // allocations per row. Each entry handed out shares the ownership of the whole set.
 struct NoteMirror::Loaded {
-    std::deque<Entry> entries;
-    std::vector<std::unique_ptr<char[]>> blocks;
+    // Entries in blocks that grow to a few thousand each; never moved.
+    std::vector<std::unique_ptr<Entry[]>> entries;
+    size_t entries_left = 0;
+    std::vector<HugeBlock> blocks;
     char* free = nullptr;
     size_t free_size = 0;
+
+    Entry& new_entry() {
+        if (entries_left == 0) {
+            // 64, 128, … up to 4,096 entries a block (64 << 6).
+            const size_t n = size_t{64} << std::min<size_t>(entries.size(), 6);
+            entries.push_back(std::make_unique<Entry[]>(n));
+            entry_block = n;
+            entries_left = n;
+        }
+        return entries.back()[entry_block - entries_left--];
+    }
+    size_t entry_block = 0;
+
+    // An entry with these texts, owned by the set `self`.
+    static std::shared_ptr<const Entry> make(const std::shared_ptr<Loaded>& self,
+                                             const std::string_view (&text)[RowSet::kTextCount],
+                                             bool favorite, bool pinned, int64_t position) {
+        size_t size = 0;
+        for (const auto& t : text) size += t.size();
+        Entry& e = self->new_entry();
+        char* at = self->reserve(size);
+        e.row.start = at;
+        for (int i = 0; i < RowSet::kTextCount; ++i) {
+            if (!text[i].empty()) std::memcpy(at, text[i].data(), text[i].size());
+            at += text[i].size();
+            e.row.end[i] = static_cast<uint32_t>(at - e.row.start);
+        }
+        e.row.favorite = favorite;
+        e.row.pinned = pinned;
+        e.row.position = position;
+        e.row.plain = RowSet::is_plain(e.row);
+        return std::shared_ptr<const Entry>(self, &e);
+    }
 
     // Room for `size` bytes of texts, contiguous; never moved.
     char* reserve(size_t size) {
         if (size > free_size) {
-            const size_t block = std::max<size_t>(size, size_t{1} << 20);
-            blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+            // A small first block for a small folder; then blocks in huge pages, which a
+            // hundred thousand rows fill with far fewer page faults.
+            if (blocks.empty() && size <= (size_t{256} << 10)) {
+                blocks.push_back(HugeBlock(static_cast<char*>(std::malloc(size_t{256} << 10))));
+                free_size = size_t{256} << 10;
+            } else {
+                const size_t block = std::max<size_t>(size, size_t{4} << 20);
+                blocks.push_back(allocate_huge_block(block));
+                free_size = block;
+            }
+            if (!blocks.back()) throw std::bad_alloc();
             free = blocks.back().get();
-            free_size = block;
         }
         char* at = free;
         free += size;
@@ -109,6 +158,7 @@ LowerForms LowerForms::of(const NoteSummary& row) {
 
 bool NoteMirror::follows(int64_t before) {
     if (!loaded_) return false;
+    if (filling_) return true;
     if (synced_.changes != before) {
         drop();
         return false;
@@ -134,37 +184,70 @@ Status NoteMirror::load(Database& db, const State& now) {
         }
         if (!*more) break;
         std::string_view text[RowSet::kTextCount];
-        size_t size = 0;
-        for (int i = 0; i < RowSet::kTextCount; ++i) {
-            text[i] = stmt.text_view(i);
-            size += text[i].size();
-        }
+        for (int i = 0; i < RowSet::kTextCount; ++i) text[i] = stmt.text_view(i);
         tags.clear();
         for_each_json_tag(text[RowSet::kTags],
                           [&](std::string_view raw) { add_tag(raw, tags, nullptr); });
         const size_t keys = add_keys(stmt.text_view(14), stmt.text_view(15), tags);
-        Entry& e = loaded->entries.emplace_back();
-        char* at = loaded->reserve(size);
-        e.row.start = at;
-        for (int i = 0; i < RowSet::kTextCount; ++i) {
-            if (!text[i].empty()) std::memcpy(at, text[i].data(), text[i].size());
-            at += text[i].size();
-            e.row.end[i] = static_cast<uint32_t>(at - e.row.start);
-        }
-        e.row.favorite = stmt.integer(11) != 0;
-        e.row.pinned = stmt.integer(12) != 0;
-        e.row.position = stmt.integer(13);
-        e.row.plain = RowSet::is_plain(e.row);
         // The id is the table's key, so each row is new here.
-        add(std::shared_ptr<const Entry>(loaded, &e), keys);
+        add(Loaded::make(loaded, text, stmt.integer(11) != 0, stmt.integer(12) != 0,
+                         stmt.integer(13)),
+            keys);
     }
     loaded_ = true;
     synced_ = now;
     return {};
 }
 
+void NoteMirror::begin_fill() {
+    drop();
+    loaded_ = true;
+    filling_ = true;
+    arena_ = std::make_shared<Loaded>();
+}
+
+void NoteMirror::follow_all() {
+    if (!loaded_) return;
+    filling_ = true;
+    arena_ = std::make_shared<Loaded>();
+}
+
+void NoteMirror::settle(const State& now) {
+    if (!loaded_ || !filling_) return;
+    // Rows loaded before another connection's commit are not that commit's rows (a fill
+    // from no rows has no data version of its own: it wrote every row itself).
+    if (synced_.data_version >= 0 && synced_.data_version != now.data_version) {
+        drop();
+        return;
+    }
+    filling_ = false;
+    synced_ = now;
+    arena_.reset();
+    // The map of ids goes too: lists and searches never need it, and the next write that
+    // does makes it again.
+    slot_of_ = {};
+    ids_ = false;
+}
+
+std::optional<NoteMirror::HeldRow> NoteMirror::held(std::string_view id) {
+    if (!loaded_) return std::nullopt;
+    index_ids();
+    auto it = slot_of_.find(id);
+    if (it == slot_of_.end()) return std::nullopt;
+    return HeldRow{it->first, RowSet::text(slots_[it->second].entry->row, RowSet::kPath)};
+}
+
+std::shared_ptr<const void> NoteMirror::owner() const {
+    for (const Slot& s : slots_) {
+        if (s.entry) return s.entry;
+    }
+    return nullptr;
+}
+
 void NoteMirror::drop() {
     loaded_ = false;
+    filling_ = false;
+    arena_.reset();
     ids_ = false;
     synced_ = State{};
     slots_.clear();
@@ -211,15 +294,20 @@ void NoteMirror::index_ids() {
 }
 
 void NoteMirror::put(const NoteSummary& row, std::string_view tags_json, const LowerForms& lower,
-                     int64_t before, int64_t after) {
+                     int64_t before, int64_t after, bool fresh) {
     if (!follows(before)) return;
     synced_.changes = after;
-    index_ids();
     const std::string_view text[RowSet::kTextCount] = {
         row.id,   row.path,       row.title,      row.subject, tags_json, row.language,
         row.font, row.created_at, row.updated_at, row.kind,    row.folder};
-    auto entry = Entry::make(text, row.favorite, row.pinned, row.position);
+    auto entry = arena_ ? Loaded::make(arena_, text, row.favorite, row.pinned, row.position)
+                        : Entry::make(text, row.favorite, row.pinned, row.position);
     const size_t keys = add_keys(lower.title, lower.subject, lower.tags);
+    if (fresh) {
+        add(std::move(entry), keys);
+        return;
+    }
+    index_ids();
     auto it = slot_of_.find(row.id);
     if (it == slot_of_.end()) {
         add(std::move(entry), keys);
@@ -273,10 +361,7 @@ RowSet NoteMirror::search(const SearchTerms& terms) const {
     const bool ranked = terms.ranked();
     std::vector<RowSet::Row> rows;
     std::vector<std::shared_ptr<const void>> owners;
-    if (!ranked) {
-        rows.reserve(slots_.size());
-        owners.reserve(slots_.size());
-    }
+    if (!ranked) rows.reserve(slots_.size());
     for (const Slot& slot : slots_) {
         if (!slot.entry) continue;
         int64_t rel = 0;
@@ -322,7 +407,11 @@ RowSet NoteMirror::search(const SearchTerms& terms) const {
         RowSet::Row row = slot.entry->row;
         row.first_key = ranked ? rel : int64_t{row.favorite};
         rows.push_back(row);
-        owners.push_back(slot.entry);
+        // Rows loaded or filled together share one owner: it is held once, not per row.
+        if (owners.empty() || owners.back().owner_before(slot.entry) ||
+            slot.entry.owner_before(owners.back())) {
+            owners.push_back(slot.entry);
+        }
     }
     return RowSet::of(std::move(rows), std::move(owners),
                       ranked ? RowSet::Order::ByRelevance : RowSet::Order::FavoritesFirst);

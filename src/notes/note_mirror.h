@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,11 +63,33 @@ class NoteMirror {
     // Forgets every row; the next query loads them again.
     void drop();
 
+    // A rebuild fills the mirror while it writes the rows, so that nothing is read back
+    // afterwards: from no rows (`begin_fill`) or from the rows just loaded (`follow_all`).
+    // Until `settle`, every put and erase is followed whatever the change counts (the
+    // rebuild's other statements change rows the mirror does not hold); anything that
+    // drops the mirror meanwhile leaves it dropped.
+    void begin_fill();
+    void follow_all();
+    // The rows held are the table's as of `now`: the mirror is current again, unless
+    // another connection committed since the rows were loaded, which drops it.
+    void settle(const State& now);
+    // How many rows are held.
+    size_t rows() const { return slots_.size() - holes_; }
+    // The id and path of the row with `id` as the mirror holds them, while loaded; empty
+    // when there is none. The texts live while `owner()` taken before them is held.
+    struct HeldRow {
+        std::string_view id, path;
+    };
+    std::optional<HeldRow> held(std::string_view id);
+    // Shares the ownership of the rows loaded or filled with the first row held.
+    std::shared_ptr<const void> owner() const;
+
     // A row written by the index, between the change counts `before` and `after`: replaces
-    // the row with its id in place, or adds it at the end. When rows changed in between
-    // that the mirror did not follow, it is dropped instead.
+    // the row with its id in place, or adds it at the end (`fresh`: the caller knows the
+    // id is not held yet). When rows changed in between that the mirror did not follow, it
+    // is dropped instead.
     void put(const NoteSummary& row, std::string_view tags_json, const LowerForms& lower,
-             int64_t before, int64_t after);
+             int64_t before, int64_t after, bool fresh = false);
     // A row removed by the index, likewise.
     void erase(std::string_view id, int64_t before, int64_t after);
 
@@ -94,6 +117,9 @@ class NoteMirror {
     void compact();
 
     bool loaded_ = false;
+    bool filling_ = false;
+    // While filling: where new rows' texts go, a few large blocks instead of a string each.
+    std::shared_ptr<Loaded> arena_;
     State synced_;
     // In the table's order.
     std::vector<Slot> slots_;

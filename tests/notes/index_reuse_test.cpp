@@ -37,6 +37,23 @@ class IndexReuseTest : public ::testing::Test {
         std::string problems;
     };
 
+    // The list and a few searches, as answered from the copy of the rows held in memory.
+    static std::string answers(NoteIndex& index) {
+        std::string out;
+        const std::vector<std::string> none, shared = {"shared"}, subject = {"s"};
+        const struct {
+            const char* text;
+            const std::vector<std::string>& tags;
+            const std::vector<std::string>& subjects;
+        } queries[] = {{"", none, none}, {"t", none, none}, {"", shared, none}, {"1", none, subject}};
+        for (const auto& q : queries) {
+            auto rows = index.search_rows(q.text, q.tags, q.subjects);
+            EXPECT_TRUE(rows.ok());
+            if (rows.ok()) out += rows->json() + '\n';
+        }
+        return out;
+    }
+
     // Every row and tag row, in a fixed order.
     static std::string dump(NoteIndex& index) {
         std::string out;
@@ -75,6 +92,14 @@ class IndexReuseTest : public ::testing::Test {
         std::ostringstream err;
         auto n = index->rebuild(notes(), err, mode);
         EXPECT_TRUE(n.ok()) << n.error().message();
+        // The rebuild leaves its rows in memory: what they answer is what the table gives
+        // when it is read back, row order and all.
+        const std::string held = answers(*index);
+        auto reread = NoteIndex::open(db);
+        EXPECT_TRUE(reread.ok());
+        if (reread.ok()) {
+            EXPECT_EQ(held, answers(*reread));
+        }
         return {n.ok() ? *n : 0, index->reused_rows(), dump(*index), sorted_lines(err.str())};
     }
 
@@ -206,6 +231,22 @@ TEST_F(IndexReuseTest, AFullRebuildReadsEveryFile) {
     EXPECT_EQ(full_again.reused, 0u);
     // And leaves nothing to keep at the next start.
     EXPECT_EQ(start(db, RebuildMode::ReuseUnchanged).reused, 0u);
+}
+
+// Notes that tie on every sorting key are listed in the table's order, which the rows
+// held in memory after a start keep, whichever way the start went.
+TEST_F(IndexReuseTest, TiedRowsKeepTheTablesOrderAfterAStart) {
+    for (int i = 0; i < 8; ++i) write("same" + std::to_string(i) + ".md", "s" + std::to_string(i), "Same");
+    settle();
+    const fs::path db = dir_ / "index.sqlite";
+    EXPECT_EQ(start(db, RebuildMode::ReuseUnchanged).count, 8u);
+    write("same3.md", "s3", "Same");  // rewritten: read again, its row written in place
+    write("extra.md", "s8", "Same");  // added at the end
+    fs::remove(notes() / "same5.md");
+    Start again = start(db, RebuildMode::ReuseUnchanged);
+    EXPECT_EQ(again.reused, 6u);
+    EXPECT_EQ(again.count, 8u);
+    EXPECT_EQ(start(db, RebuildMode::Full).count, 8u);
 }
 
 }  // namespace
