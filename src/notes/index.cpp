@@ -559,25 +559,6 @@ struct NoteListing {
     std::vector<std::string> temp_names;  // names of write_file_atomic's temporary files
 };
 
-// Removes the temporary files named in `names` inside `dir` that are regular files last
-// modified at least `min_age` ago; answers how many went.
-size_t remove_stale_temp(const fs::path& dir, const std::vector<std::string>& names,
-                         std::chrono::seconds min_age) {
-    if (names.empty()) return 0;
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return 0;
-    const time_t cutoff = ::time(nullptr) - static_cast<time_t>(min_age.count());
-    size_t removed = 0;
-    for (const std::string& name : names) {
-        struct stat st {};
-        if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || st.st_mtime > cutoff) continue;
-        if (::unlinkat(dfd, name.c_str(), 0) == 0) ++removed;
-    }
-    ::close(dfd);
-    return removed;
-}
-
 // The paths of the entries directly inside `dir` whose extension is `.md`, in listing
 // order, each written as the folder's path joined with the entry's name. Folders are
 // passed over; pipes, sockets and devices, and names that are not UTF-8 text (they could
@@ -1020,7 +1001,7 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
     if (!listed) return listed.error();
     const NoteListing& listing = *listed;
     err << listing.problems;
-    if (sweep) sweep->removed += remove_stale_temp(notes_dir, listing.temp_names, sweep->min_age);
+    if (sweep) sweep->removed += remove_stale_temp_files(notes_dir, listing.temp_names, sweep->min_age);
     const std::vector<std::string>& paths = listing.paths;
     const RegularFileRules rules = note_file_rules(notes_dir.c_str());
 

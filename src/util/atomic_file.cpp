@@ -144,19 +144,48 @@ bool is_temp_file_name(std::string_view name) {
     return end.substr(kTempMark.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
+namespace {
+
+// Removes `name` inside the open folder `dfd` when it is a regular file last modified no
+// later than `cutoff`.
+bool remove_if_stale(int dfd, const char* name, time_t cutoff) {
+    struct stat st {};
+    if (::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISREG(st.st_mode) || st.st_mtime > cutoff) return false;
+    return ::unlinkat(dfd, name, 0) == 0;
+}
+
+time_t stale_cutoff(std::chrono::seconds min_age) {
+    return ::time(nullptr) - static_cast<time_t>(min_age.count());
+}
+
+}  // namespace
+
 size_t remove_stale_temp_files(const fs::path& dir, std::chrono::seconds min_age) {
     std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), &::closedir);
     if (!handle) return 0;
     const int dfd = ::dirfd(handle.get());
-    const time_t cutoff = ::time(nullptr) - static_cast<time_t>(min_age.count());
+    const time_t cutoff = stale_cutoff(min_age);
     size_t removed = 0;
     while (const dirent* entry = ::readdir(handle.get())) {
-        if (!is_temp_file_name(entry->d_name)) continue;
-        struct stat st {};
-        if (::fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || st.st_mtime > cutoff) continue;
-        if (::unlinkat(dfd, entry->d_name, 0) == 0) ++removed;
+        if (is_temp_file_name(entry->d_name) && remove_if_stale(dfd, entry->d_name, cutoff)) {
+            ++removed;
+        }
     }
+    return removed;
+}
+
+size_t remove_stale_temp_files(const fs::path& dir, const std::vector<std::string>& names,
+                               std::chrono::seconds min_age) {
+    if (names.empty()) return 0;
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return 0;
+    const time_t cutoff = stale_cutoff(min_age);
+    size_t removed = 0;
+    for (const std::string& name : names) {
+        if (is_temp_file_name(name) && remove_if_stale(dfd, name.c_str(), cutoff)) ++removed;
+    }
+    ::close(dfd);
     return removed;
 }
 

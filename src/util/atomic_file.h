@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/error.h"
 
@@ -20,6 +22,9 @@ Status write_file_atomic(const std::filesystem::path& path, std::string_view con
 // ago; younger ones may belong to a write still running in another process. Answers how
 // many were removed; a folder that cannot be listed removes nothing. Any thread.
 size_t remove_stale_temp_files(const std::filesystem::path& dir, std::chrono::seconds min_age);
+// The same for the entries `names` of `dir` only, for a caller that has just listed it.
+size_t remove_stale_temp_files(const std::filesystem::path& dir,
+                               const std::vector<std::string>& names, std::chrono::seconds min_age);
 
 // Whether a file name is one write_file_atomic gives its temporary files.
 bool is_temp_file_name(std::string_view name);
