@@ -2,7 +2,9 @@
 # quillnest_<version>_<arch>.deb from this build's install rules. The executable goes to
 # /usr/bin, which is what the updater recognises as a copy installed by a system package
 # (installer kind "deb"). Depends is computed from the executable's shared libraries by
-# dpkg-shlibdeps; the OCR language data is read at run time and is named by hand.
+# dpkg-shlibdeps, from the executable's and from the embedded window module's (GTK and
+# WebKitGTK: cmake/window_depends.cmake.in); the OCR language data is read at run time and is
+# named by hand.
 install(FILES ${CMAKE_SOURCE_DIR}/data/quillnest.metainfo.xml DESTINATION share/metainfo)
 
 set(CPACK_GENERATOR "DEB")
@@ -29,5 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, hicolor-icon-theme")
 # Packaging installs the built program only; it does not build the tests and benchmarks first
 # (`make package` builds everything before it anyway).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+configure_file(${CMAKE_SOURCE_DIR}/cmake/window_depends.cmake.in
+               ${CMAKE_BINARY_DIR}/window_depends.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/window_depends.cmake)
 
 include(CPack)

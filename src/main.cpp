@@ -5,10 +5,10 @@
 #include <iostream>
 
 #include "lib/invoke.h"
+#include "main_window.h"
 #include "ocr/ocr.h"
 #include "platform/autostart.h"
-#include "platform/gtk/desktop_app.h"
-#include "platform/gtk/gio_launcher.h"
+#include "platform/gio/gio_launcher.h"
 #include "platform/serve/server.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "ocr-worker") == 0) {
         return qn::ocr::run_worker(argc - 2, argv + 2);
     }
-    static qn::gtk::GioLauncher launcher;
+    static qn::gio::GioLauncher launcher;
     qn::Services services;
     services.launcher = &launcher;
     static qn::XdgAutostart autostart;
@@ -37,5 +37,5 @@ int main(int argc, char** argv) {
         std::cerr << "No display (DISPLAY and WAYLAND_DISPLAY are unset): starting browser mode.\n";
         return qn::serve::run_serve(0, nullptr, services);
     }
-    return qn::gtk::run_desktop(services);
+    return qn::run_desktop_window(services);
 }

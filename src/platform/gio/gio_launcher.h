@@ -5,7 +5,7 @@
 
 #include "platform/launcher.h"
 
-namespace qn::gtk {
+namespace qn::gio {
 
 class GioLauncher : public Launcher {
 public:
@@ -14,4 +14,4 @@ public:
     Status spawn_detached(const std::vector<std::string>& argv) override;
 };
 
-}  // namespace qn::gtk
+}  // namespace qn::gio

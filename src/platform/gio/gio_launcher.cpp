@@ -1,9 +1,9 @@
 // GIO implementation of the launcher.
-#include "platform/gtk/gio_launcher.h"
+#include "platform/gio/gio_launcher.h"
 
 #include <gio/gio.h>
 
-namespace qn::gtk {
+namespace qn::gio {
 
 Status GioLauncher::open_uri(const std::string& uri) {
     GError* error = nullptr;
@@ -32,4 +32,4 @@ Status GioLauncher::spawn_detached(const std::vector<std::string>& argv) {
     return {};
 }
 
-}  // namespace qn::gtk
+}  // namespace qn::gio
