@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/json.h"
@@ -36,6 +37,10 @@ struct Request {
     // The version of an earlier answer the caller still holds (a transport's
     // If-None-Match), for commands whose answers carry a version; else empty.
     std::string known_version;
+    // Where a long answer may be written as it is produced, a piece at a time, instead of
+    // being held whole (invoke mode's stdout); else empty. A command that wrote its answer
+    // there answers `Answer::written_out`, and only once nothing can fail any more.
+    std::function<void(std::string_view)> write_answer;
 };
 
 // An answer already written as JSON text. Long lists (every note, the link graph) are
@@ -56,11 +61,19 @@ struct Answer {
         a.unchanged = true;
         return a;
     }
+    // The answer went to the request's `write_answer`.
+    static Answer written_out(std::string version) {
+        Answer a{JsonText{}};
+        a.version = std::move(version);
+        a.written = true;
+        return a;
+    }
     Json value;
     std::string text;
     bool is_text = false;
     std::string version;
     bool unchanged = false;
+    bool written = false;
 };
 
 struct Response {
@@ -71,6 +84,7 @@ struct Response {
     bool is_text = false;
     std::string version;     // the answer's version, when it has one
     bool unchanged = false;  // the caller's known version is current; no answer is sent
+    bool written = false;    // the answer went to the request's `write_answer`
 
     static Response success(Answer a) {
         Response r;
@@ -80,6 +94,7 @@ struct Response {
         r.is_text = a.is_text;
         r.version = std::move(a.version);
         r.unchanged = a.unchanged;
+        r.written = a.written;
         return r;
     }
     static Response failure(std::string m) {

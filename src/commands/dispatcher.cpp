@@ -55,7 +55,7 @@ Response Dispatcher::call_for_text(Request request) {
 
 Response Dispatcher::call(Request request) {
     Response r = call_for_text(std::move(request));
-    if (r.ok && r.is_text && !r.unchanged) r.value = Json::parse(r.text);
+    if (r.ok && r.is_text && !r.unchanged && !r.written) r.value = Json::parse(r.text);
     return r;
 }
 

@@ -39,7 +39,10 @@ Result<Json> save_note(CommandContext& ctx, SaveNoteArgs a) {
 }
 
 Result<Answer> list_notes(CommandContext& ctx, NoArgs) {
-    QN_TRY(auto listed, repo::list_notes_json(ctx.app, ctx.request.known_version));
+    const auto& write = ctx.request.write_answer;
+    QN_TRY(auto listed, repo::list_notes_json(ctx.app, ctx.request.known_version,
+                                              write ? &write : nullptr));
+    if (listed.written) return Answer::written_out(std::move(listed.version));
     if (!listed.json) return Answer::unchanged_since(std::move(listed.version));
     Answer answer{JsonText{std::move(*listed.json)}};
     answer.version = std::move(listed.version);

@@ -2,6 +2,9 @@
 #include "lib/invoke.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -19,6 +22,13 @@ class StderrChannel : public Channel {
 public:
     void send(const Json& message) override { std::cerr << to_json_text(message) << '\n'; }
 };
+
+// Writes to stdout; the first failure's reason is kept for the end.
+int print_error = 0;
+void print(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && !print_error)
+        print_error = errno ? errno : EIO;
+}
 
 // A command line that cannot be understood exits with 2; a command that cannot run (its
 // arguments are not JSON, its body cannot be read, it fails) with 1.
@@ -70,17 +80,24 @@ int run_invoke(int argc, char** argv, const Services& services) {
     auto app = setup_logging_to_stderr();
     if (!app) return 1;
     Dispatcher dispatcher(app, services);
-    // An answer written as text is printed as it is: reading a long list back into a JSON
-    // tree would cost more time and memory than the command itself.
+    // A long answer is written out as the command produces it (never held whole); one
+    // written as text is printed as it is: reading a long list back into a JSON tree would
+    // cost more time and memory than the command itself.
+    request.write_answer = [](std::string_view piece) { print(piece); };
     Response r = dispatcher.call_for_text(std::move(request));
     if (!r.ok) {
         std::cerr << r.message << '\n';
         return 1;
     }
-    if (r.is_text) {
-        std::cout << r.text << '\n';
-    } else {
-        std::cout << r.payload_text() << '\n';
+    if (!r.written) {
+        if (r.is_text) print(r.text);
+        else print(r.payload_text());
+    }
+    print("\n");
+    if (std::fflush(stdout) != 0 && !print_error) print_error = errno ? errno : EIO;
+    if (print_error) {
+        std::cerr << "The answer could not be written: " << std::strerror(print_error) << '\n';
+        return 1;
     }
     return 0;
 }

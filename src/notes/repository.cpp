@@ -157,7 +157,8 @@ Result<std::vector<NoteSummary>> search_notes(AppState& app, std::string_view te
     return app.db.with_index([&](NoteIndex& index) { return index.search(text, tags, subjects); });
 }
 
-Result<ListedNotes> list_notes_json(AppState& app, std::string_view known_version) {
+Result<ListedNotes> list_notes_json(AppState& app, std::string_view known_version,
+                                    const std::function<void(std::string_view)>* write) {
     ListedNotes listed;
     std::optional<RowSet> rows;
     QN_CHECK(app.db.with_index([&](NoteIndex& index) -> Status {
@@ -174,11 +175,23 @@ Result<ListedNotes> list_notes_json(AppState& app, std::string_view known_versio
     if (rows) {
         // Written outside the lock; kept for later callers when asked for again before the
         // index changes.
-        listed.json = rows->json();
+        bool keep = false;
         (void)app.db.with_index([&](NoteIndex& index) -> Status {
-            if (index.worth_keeping(listed.version)) index.keep_list(listed.version, *listed.json);
+            keep = index.worth_keeping(listed.version);
             return {};
         });
+        if (write && !keep) {
+            rows->write_json(*write);
+            listed.written = true;
+            return listed;
+        }
+        listed.json = rows->json();
+        if (keep) {
+            (void)app.db.with_index([&](NoteIndex& index) -> Status {
+                index.keep_list(listed.version, *listed.json);
+                return {};
+            });
+        }
     }
     return listed;
 }

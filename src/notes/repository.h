@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -40,8 +41,12 @@ Result<std::vector<NoteSummary>> search_notes(AppState& app, std::string_view te
 struct ListedNotes {
     std::string version;
     std::optional<std::string> json;
+    bool written = false;  // the list went to `write` instead of `json`
 };
-Result<ListedNotes> list_notes_json(AppState& app, std::string_view known_version = {});
+// With `write`, a list that need not be kept is handed to it a piece at a time as it is
+// written (never held whole) and `written` is set; nothing fails once writing has begun.
+Result<ListedNotes> list_notes_json(AppState& app, std::string_view known_version = {},
+                                    const std::function<void(std::string_view)>* write = nullptr);
 Result<std::string> search_notes_json(AppState& app, std::string_view text,
                                       const std::vector<std::string>& tags,
                                       const std::vector<std::string>& subjects);

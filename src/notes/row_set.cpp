@@ -243,6 +243,20 @@ std::string RowSet::json() const {
     // The texts plus the keys and punctuation of each record.
     out.reserve(text_bytes_ + rows_.size() * 256 + 2);
     if (out.capacity() >= (size_t{4} << 20)) prefer_huge_pages(out.data(), out.capacity());
+    append_json(out, nullptr);
+    return out;
+}
+
+void RowSet::write_json(const std::function<void(std::string_view)>& write) const {
+    constexpr size_t kPiece = size_t{256} << 10;
+    std::string out;
+    out.reserve(kPiece + 64 * 1024);
+    append_json(out, &write);
+    write(out);
+}
+
+void RowSet::append_json(std::string& out, const std::function<void(std::string_view)>* write) const {
+    constexpr size_t kPiece = size_t{256} << 10;
     out += '[';
     bool first = true;
     // Rows are visited in sorted order, which jumps around memory: the rows some steps
@@ -255,6 +269,10 @@ std::string RowSet::json() const {
             for (uint32_t at = 0; at < ahead.end[kTextCount - 1]; at += 64) {
                 __builtin_prefetch(ahead.start + at);
             }
+        }
+        if (write && out.size() >= kPiece) {
+            (*write)(out);
+            out.clear();
         }
         const Row& row = rows_[order_[n]];
         if (!first) out += ',';
@@ -291,7 +309,6 @@ std::string RowSet::json() const {
         });
     }
     out += ']';
-    return out;
 }
 
 }  // namespace qn::notes

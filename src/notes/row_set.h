@@ -69,8 +69,14 @@ class RowSet {
     std::vector<NoteSummary> summaries() const;
     // The rows, in order, as the JSON array of records.
     std::string json() const;
+    // The same text handed to `write` a piece at a time (pieces of about 256 KiB), so that
+    // it is never held whole.
+    void write_json(const std::function<void(std::string_view)>& write) const;
 
   private:
+    // Appends the JSON array to `out`; with `write`, hands `out` over and empties it
+    // whenever it holds a piece.
+    void append_json(std::string& out, const std::function<void(std::string_view)>* write) const;
     // Room for `size` bytes of texts, contiguous.
     char* reserve(size_t size);
     void sort();

@@ -6,6 +6,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "commands/dispatcher.h"
+#include "notes/index.h"
+#include "notes/note.h"
 #include "support/temp_dir.h"
 #include "util/json.h"
 
@@ -14,12 +17,16 @@ extern char** environ;
 namespace qn {
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Outcome {
     int exit_code;
     std::string out, err;
 };
 
-Outcome invoke(const test::TempDir& home, const std::vector<std::string>& args) {
+// `out_to`, when given, receives stdout instead (then `out` stays empty).
+Outcome invoke(const test::TempDir& home, const std::vector<std::string>& args,
+               const std::string& out_to = {}) {
     std::vector<std::string> argv_s = {QN_EXECUTABLE, "invoke"};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -39,7 +46,11 @@ Outcome invoke(const test::TempDir& home, const std::vector<std::string>& args) 
     auto out_path = home / "stdout.txt", err_path = home / "stderr.txt";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out_to.empty()) {
+        posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else {
+        posix_spawn_file_actions_addopen(&fa, 1, out_to.c_str(), O_WRONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
     int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
@@ -47,8 +58,8 @@ Outcome invoke(const test::TempDir& home, const std::vector<std::string>& args) 
     if (rc != 0) return {-1, "", "spawn failed"};
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_text(out_path),
-            test::read_text(err_path)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            out_to.empty() ? test::read_text(out_path) : "", test::read_text(err_path)};
 }
 
 TEST(InvokeNotes, SaveThenGetAndAnError) {
@@ -101,6 +112,59 @@ TEST(InvokeNotes, ExitCodes) {
         EXPECT_EQ(o.out, "");
         EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
     }
+}
+
+
+// A list longer than the pieces it is written in arrives byte for byte as the answer held
+// whole in the process (texts that need escaping, non-ASCII, tags, favourites, notebooks);
+// an answer that cannot be written is one error on stderr and exit 1.
+TEST(InvokeNotes, ALongListIsWrittenOutAsItIsProduced) {
+    test::TempDir home;
+    test::write_text(home / ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    const fs::path notes_dir = home / "Documents/Quillnest/notes";
+    const char* titles[] = {"Plain title", "Quote \" and \\ backslash", "Ünïcödé – 日本語",
+                            "Tab\there", "<b>markup</b> & more"};
+    for (int i = 0; i < 2200; ++i) {
+        notes::Frontmatter m;
+        char id[40];
+        std::snprintf(id, sizeof id, "%08x-0000-4000-8000-%012x", i, i);
+        m.id = id;
+        m.title = std::string(titles[i % 5]) + " " + std::to_string(i);
+        m.tags = i % 3 == 0 ? std::vector<std::string>{"tag" + std::to_string(i % 7), "ß"}
+                            : std::vector<std::string>{};
+        m.favorite = i % 11 == 0;
+        m.created_at = "2026-01-02T03:04:05Z";
+        m.updated_at = "2026-01-" + std::string(i % 2 ? "03" : "04") + "T03:04:05Z";
+        auto text = notes::serialize_note(m, "Body " + std::to_string(i));
+        ASSERT_TRUE(text.ok()) << text.error().message();
+        test::write_text(notes_dir / (m.id + ".md"), *text);
+    }
+
+    const Outcome listed = invoke(home, {"list_notes"});
+    ASSERT_EQ(listed.exit_code, 0) << listed.err;
+    // Longer than several of the pieces it is written in (256 KiB).
+    ASSERT_GT(listed.out.size(), size_t{3} << 18);
+
+    // The same list answered whole, in this process over the index the run left.
+    DataPaths paths;
+    paths.app_data = home / ".local/share/com.quill-nest.desktop";
+    paths.documents_root = home / "Documents/Quillnest";
+    paths.downloads = home / "Downloads";
+    auto index = notes::NoteIndex::open(paths.index_file());
+    ASSERT_TRUE(index.ok()) << index.error().message();
+    auto app = std::make_shared<AppState>(paths, std::move(*index));
+    Dispatcher dispatcher(app, Services{});
+    Request request;
+    request.command = "list_notes";
+    const Response whole = dispatcher.call_for_text(std::move(request));
+    ASSERT_TRUE(whole.ok && whole.is_text) << whole.message;
+    EXPECT_EQ(listed.out, whole.text + "\n");
+
+    const Outcome full = invoke(home, {"list_notes"}, "/dev/full");
+    EXPECT_EQ(full.exit_code, 1);
+    EXPECT_NE(full.err.find("The answer could not be written: No space left on device\n"),
+              std::string::npos)
+        << full.err;
 }
 
 }  // namespace
