@@ -1,10 +1,10 @@
 // One connector as drawn: its route, end markers, end texts and label, with a wide invisible
 // path that takes the pointer.
 import { memo } from "react";
-import { edgePath, type EdgePath } from "../model/geometry";
+import { routeOf, type EdgePath } from "../model/geometry";
 import type { DEdge, DNode, Point } from "../model/types";
-import { markerParts } from "./markers";
-import { dashArray, FONT } from "./Shape";
+import { markerParts, placePath } from "./markers";
+import { dashArray, LINE_WIDTH, unlessInherited } from "./Shape";
 
 export function pathData(p: EdgePath): string {
   const [a, ...rest] = p.points;
@@ -27,17 +27,33 @@ function Marker({ kind, at, from, color, bg, scale }: { kind: string; at: Point;
   const parts = markerParts(kind);
   if (!parts.length) return null;
   const angle = (Math.atan2(at.y - from.y, at.x - from.x) * 180) / Math.PI;
-  const transform = `translate(${at.x},${at.y}) rotate(${angle}) scale(${scale})`;
   const fill = (m: (typeof parts)[number]) => (m.fill === "line" ? color : m.fill === "bg" ? bg : "none");
-  // One element per marker where it has one part: large diagrams draw hundreds of them.
-  if (parts.length === 1) return <path transform={transform} d={parts[0].d} fill={fill(parts[0])} stroke={color} strokeWidth={1.5} strokeLinejoin="round" />;
+  // Placed in the drawing's coordinates rather than under a transform of its own, and one element
+  // where the marker has one part: large diagrams draw hundreds of them.
+  const width = unlessInherited(LINE_WIDTH * scale, LINE_WIDTH);
+  if (parts.length === 1) return <path d={placePath(parts[0].d, at, angle, scale)} fill={fill(parts[0])} stroke={color} strokeWidth={width} />;
   return (
-    <g transform={transform} stroke={color} strokeWidth={1.5} strokeLinejoin="round">
+    <g stroke={color} strokeWidth={width}>
       {parts.map((m, i) => (
-        <path key={i} d={m.d} fill={fill(m)} />
+        <path key={i} d={placePath(m.d, at, angle, scale)} fill={fill(m)} />
       ))}
     </g>
   );
+}
+
+interface Drawn {
+  d: string;
+  start: [Point, Point];
+  end: [Point, Point];
+}
+
+const drawn = new WeakMap<EdgePath, Drawn>();
+
+/** A route's path data and end directions, worked out once per route. */
+function drawnRoute(p: EdgePath): Drawn {
+  let out = drawn.get(p);
+  if (!out) drawn.set(p, (out = { d: pathData(p), ...ends(p) }));
+  return out;
 }
 
 function endTextPos(at: Point, from: Point): Point {
@@ -48,25 +64,25 @@ function endTextPos(at: Point, from: Point): Point {
 
 /** One connector; `hit` adds the wide invisible path that takes the pointer (the editor's canvas). */
 export const EdgeView = memo(function EdgeView({ e, a, b, color, bg, text, hit }: { e: DEdge; a: DNode; b: DNode; color: string; bg: string; text: string; hit?: boolean }) {
-  const p = edgePath(e, a, b);
-  const d = pathData(p);
-  const width = e.strokeWidth ?? 1.5;
+  const p = routeOf(e, a, b);
+  const { d, start, end } = drawnRoute(p);
+  const width = e.strokeWidth ?? LINE_WIDTH;
   const stroke = e.stroke ?? color;
-  const scale = width / 1.5 > 1 ? Math.sqrt(width / 1.5) : 1;
-  const { start, end } = ends(p);
+  const scale = width / LINE_WIDTH > 1 ? Math.sqrt(width / LINE_WIDTH) : 1;
   const dash = e.dash ?? (e.dashed ? "dashed" : undefined);
   const texts: [string | undefined, Point][] = [
     [e.startText, endTextPos(start[0], start[1])],
     [e.endText, endTextPos(end[0], end[1])],
   ];
   return (
-    <g data-edge={e.id}>
-      <path d={d} fill="none" stroke={stroke} strokeWidth={width} strokeDasharray={dashArray(dash, width)} strokeLinejoin="round" />
-      {hit && <path className="qn-dg-hit" d={d} fill="none" stroke="transparent" strokeWidth={12} />}
+    <g data-edge={e.id} fill="none">
+      <path d={d} stroke={stroke} strokeWidth={unlessInherited(width, LINE_WIDTH)} strokeDasharray={dashArray(dash, width)} />
+      {/* Takes the pointer without being painted. */}
+      {hit && <path className="qn-dg-hit" d={d} stroke="transparent" strokeWidth={12} strokeLinejoin="miter" visibility="hidden" pointerEvents="stroke" />}
       <Marker kind={e.start} at={start[0]} from={start[1]} color={stroke} bg={bg} scale={scale} />
       <Marker kind={e.end} at={end[0]} from={end[1]} color={stroke} bg={bg} scale={scale} />
       {(e.label || e.startText || e.endText) && (
-        <g fontFamily={FONT} fontSize={11} fill={text} textAnchor="middle" dominantBaseline="middle">
+        <g fontSize={11} fill={text} textAnchor="middle" dominantBaseline="middle">
           {texts.map(([t, at], i) => t && <text key={i} x={at.x} y={at.y}>{t}</text>)}
           {e.label && (
             <text x={p.label.x} y={p.label.y} fontSize={12} stroke={bg} strokeWidth={4} paintOrder="stroke" strokeLinejoin="round">

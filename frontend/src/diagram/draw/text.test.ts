@@ -16,8 +16,10 @@ describe("text widths", () => {
     let calls = 0;
     const width = widthCache((t) => (calls++, t.length * (loaded ? 7 : 5)), () => loaded);
     expect(width("Step", "13px Inter")).toBe(20);
+    expect(width.settled("13px Inter")).toBe(false);
     loaded = true;
     expect(width("Step", "13px Inter")).toBe(28);
+    expect([width.settled("13px Inter"), width.settled("700 13px Inter")]).toEqual([true, false]);
     expect(width("Step", "13px Inter")).toBe(28);
     expect(calls).toBe(2);
   });

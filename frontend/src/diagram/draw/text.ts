@@ -5,7 +5,7 @@
 export function widthCache(measure: (text: string, font: string) => number, fontReady: (font: string) => boolean, limit = 20000) {
   const widths = new Map<string, number>();
   const ready = new Set<string>();
-  return (text: string, font: string): number => {
+  const width = (text: string, font: string): number => {
     const key = font + "\u0000" + text;
     const known = widths.get(key);
     if (known !== undefined) return known;
@@ -18,6 +18,9 @@ export function widthCache(measure: (text: string, font: string) => number, font
     widths.set(key, w);
     return w;
   };
+  /** Whether widths in the font are final (taken once its face was loaded). */
+  const settled = (font: string): boolean => ready.has(font);
+  return Object.assign(width, { settled });
 }
 
 let measurer: CanvasRenderingContext2D | null | undefined;
