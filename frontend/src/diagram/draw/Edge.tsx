@@ -23,19 +23,19 @@ function ends(p: EdgePath): { start: [Point, Point]; end: [Point, Point] } {
   return { start: [pts[0], before(0, 1)], end: [pts[n - 1], before(n - 1, -1)] };
 }
 
-function Marker({ kind, at, from, color, bg, scale }: { kind: string; at: Point; from: Point; color: string; bg: string; scale: number }) {
+function Marker({ kind, route, end, color, bg, scale }: { kind: string; route: Drawn; end: "start" | "end"; color: string; bg: string; scale: number }) {
   const parts = markerParts(kind);
   if (!parts.length) return null;
-  const angle = (Math.atan2(at.y - from.y, at.x - from.x) * 180) / Math.PI;
+  const paths = placedMarker(route, end, kind, scale);
   const fill = (m: (typeof parts)[number]) => (m.fill === "line" ? color : m.fill === "bg" ? bg : "none");
   // Placed in the drawing's coordinates rather than under a transform of its own, and one element
   // where the marker has one part: large diagrams draw hundreds of them.
   const width = unlessInherited(LINE_WIDTH * scale, LINE_WIDTH);
-  if (parts.length === 1) return <path d={placePath(parts[0].d, at, angle, scale)} fill={fill(parts[0])} stroke={color} strokeWidth={width} />;
+  if (parts.length === 1) return <path d={paths[0]} fill={fill(parts[0])} stroke={color} strokeWidth={width} />;
   return (
     <g stroke={color} strokeWidth={width}>
       {parts.map((m, i) => (
-        <path key={i} d={placePath(m.d, at, angle, scale)} fill={fill(m)} />
+        <path key={i} d={paths[i]} fill={fill(m)} />
       ))}
     </g>
   );
@@ -45,15 +45,28 @@ interface Drawn {
   d: string;
   start: [Point, Point];
   end: [Point, Point];
+  /** Placed end markers by end, kind and scale. */
+  markers: Map<string, string[]>;
 }
 
 const drawn = new WeakMap<EdgePath, Drawn>();
 
-/** A route's path data and end directions, worked out once per route. */
+/** A route's path data, end directions and placed markers, worked out once per route. */
 function drawnRoute(p: EdgePath): Drawn {
   let out = drawn.get(p);
-  if (!out) drawn.set(p, (out = { d: pathData(p), ...ends(p) }));
+  if (!out) drawn.set(p, (out = { d: pathData(p), ...ends(p), markers: new Map() }));
   return out;
+}
+
+function placedMarker(route: Drawn, end: "start" | "end", kind: string, scale: number): string[] {
+  const key = `${end} ${kind} ${scale}`;
+  let paths = route.markers.get(key);
+  if (!paths) {
+    const [at, from] = route[end];
+    const angle = (Math.atan2(at.y - from.y, at.x - from.x) * 180) / Math.PI;
+    route.markers.set(key, (paths = markerParts(kind).map((m) => placePath(m.d, at, angle, scale))));
+  }
+  return paths;
 }
 
 function endTextPos(at: Point, from: Point): Point {
@@ -65,7 +78,8 @@ function endTextPos(at: Point, from: Point): Point {
 /** One connector; `hit` adds the wide invisible path that takes the pointer (the editor's canvas). */
 export const EdgeView = memo(function EdgeView({ e, a, b, color, bg, text, hit }: { e: DEdge; a: DNode; b: DNode; color: string; bg: string; text: string; hit?: boolean }) {
   const p = routeOf(e, a, b);
-  const { d, start, end } = drawnRoute(p);
+  const route = drawnRoute(p);
+  const { d, start, end } = route;
   const width = e.strokeWidth ?? LINE_WIDTH;
   const stroke = e.stroke ?? color;
   const scale = width / LINE_WIDTH > 1 ? Math.sqrt(width / LINE_WIDTH) : 1;
@@ -79,8 +93,8 @@ export const EdgeView = memo(function EdgeView({ e, a, b, color, bg, text, hit }
       <path d={d} stroke={stroke} strokeWidth={unlessInherited(width, LINE_WIDTH)} strokeDasharray={dashArray(dash, width)} />
       {/* Takes the pointer without being painted. */}
       {hit && <path className="qn-dg-hit" d={d} stroke="transparent" strokeWidth={12} strokeLinejoin="miter" visibility="hidden" pointerEvents="stroke" />}
-      <Marker kind={e.start} at={start[0]} from={start[1]} color={stroke} bg={bg} scale={scale} />
-      <Marker kind={e.end} at={end[0]} from={end[1]} color={stroke} bg={bg} scale={scale} />
+      <Marker kind={e.start} route={route} end="start" color={stroke} bg={bg} scale={scale} />
+      <Marker kind={e.end} route={route} end="end" color={stroke} bg={bg} scale={scale} />
       {(e.label || e.startText || e.endText) && (
         <g fontSize={11} fill={text} textAnchor="middle" dominantBaseline="middle">
           {texts.map(([t, at], i) => t && <text key={i} x={at.x} y={at.y}>{t}</text>)}

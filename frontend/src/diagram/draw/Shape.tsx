@@ -101,7 +101,8 @@ function outlineOf(n: DNode): ReturnType<typeof outline> {
   return o;
 }
 
-export const ShapeView = memo(function ShapeView({ n, dark }: { n: DNode; dark: boolean }) {
+/** One shape; `faces` (the count of label faces arrived) changing draws its label again. */
+export const ShapeView = memo(function ShapeView({ n, dark }: { n: DNode; dark: boolean; faces?: number }) {
   const c = shapeColors(n, dark);
   const s = n.style ?? {};
   const o = outlineOf(n);

@@ -46,6 +46,19 @@ export function markerParts(kind: string): MarkerPart[] {
 
 const num = (v: number) => String(Math.round(v * 1000) / 1000);
 
+type Op = [cmd: "M" | "L" | "A" | "Z", numbers: number[]];
+const parsed = new Map<string, Op[]>();
+
+/** A part's commands, read once per part. */
+function ops(d: string): Op[] {
+  let out = parsed.get(d);
+  if (!out) {
+    out = [...d.matchAll(/([MLAZ])([^MLAZ]*)/g)].map(([, cmd, args]): Op => [cmd as Op[0], args.split(/[\s,]+/).filter(Boolean).map(Number)]);
+    parsed.set(d, out);
+  }
+  return out;
+}
+
 /** A marker part's path placed with its tip at `at`, turned by `angle` degrees and scaled by
  *  `scale`: the same outline as drawing it under that transform, in the drawing's own coordinates,
  *  so a connector's end needs no transform of its own. Parts use only M, L, A and Z. */
@@ -54,8 +67,7 @@ export function placePath(d: string, at: Point, angle: number, scale: number): s
   const cos = Math.cos(a) * scale, sin = Math.sin(a) * scale;
   const pt = (x: number, y: number) => `${num(at.x + x * cos - y * sin)},${num(at.y + x * sin + y * cos)}`;
   let out = "";
-  for (const [, cmd, args] of d.matchAll(/([MLAZ])([^MLAZ]*)/g)) {
-    const v = args.split(/[\s,]+/).filter(Boolean).map(Number);
+  for (const [cmd, v] of ops(d)) {
     if (cmd === "Z") out += "Z";
     else if (cmd === "A") out += `A${num(v[0] * scale)},${num(v[1] * scale)} ${num(v[2] + angle)} ${v[3]},${v[4]} ${pt(v[5], v[6])}`;
     else for (let i = 0; i + 1 < v.length; i += 2) out += (i ? "L" : cmd) + pt(v[i], v[i + 1]);
