@@ -2,6 +2,8 @@ import { cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { diagram } from "../model/fixture.test-util";
 import { Drawing } from "./Drawing";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 
 afterEach(cleanup);
 
@@ -20,6 +22,8 @@ describe("the drawing's shared attributes", () => {
       [
         ["a", "rect", 0, 0, 120, 60, { text: "Plain" }],
         ["b", "rect", 300, 0, 120, 60, { text: "Heavy", style: { strokeWidth: 3, fontSize: 18, bold: true } }],
+        ["t", "text", 0, 200, 120, 40, { text: "Note" }],
+        ["r", "entity", 300, 200, 160, 0, { text: "User", fields: [{ name: "id", type: "int", key: "PK" }] }],
       ],
       [
         ["e", "a", "b", { route: "straight", label: "next" }],
@@ -45,11 +49,15 @@ describe("the drawing's shared attributes", () => {
       // A thicker connector draws its ends larger, with lines to match.
       ['[data-edge="f"] > g path', "stroke-width", String(1.5 * 2)],
       ['[data-edge="f"] > g path', "stroke-linejoin", "round"],
-      // The wide path that takes the pointer keeps square corners and is never painted.
-      ['[data-edge="e"] .qn-dg-hit', "stroke-width", "12"],
-      ['[data-edge="e"] .qn-dg-hit', "stroke-linejoin", "miter"],
-      ['[data-edge="e"] .qn-dg-hit', "visibility", "hidden"],
-      ['[data-edge="e"] .qn-dg-hit', "pointer-events", "stroke"],
+      ['[data-edge="e"] > path', "stroke", "#475569"],
+      ['[data-edge="e"] > path:nth-child(3)', "stroke", "#475569"],
+      ['[data-edge="e"] text', "stroke", "#ffffff"],
+      ['[data-edge="e"] text', "text-anchor", "middle"],
+      ['[data-shape="a"] text', "text-anchor", "middle"],
+      ['[data-shape="t"] text', "text-anchor", "start"],
+      // An entity's separator keeps its thin line, its field names their left alignment.
+      ['[data-shape="r"] > g > path', "stroke-width", "1"],
+      ['[data-shape="r"] > g > g > text', "text-anchor", "start"],
     ];
     for (const [sel, name, value] of cases) expect(effective(q(sel), name), `${sel} ${name}`).toBe(value);
   });
@@ -61,5 +69,18 @@ describe("the drawing's shared attributes", () => {
     expect([...paths].map((p) => p.getAttribute("transform"))).toEqual([null, null]);
     // The arrow's tip is where the line meets the left side of b.
     expect(paths[1].getAttribute("d")).toBe("M300,25L289,20L289,30Z");
+  });
+});
+
+describe("the path along a connector that takes the pointer", () => {
+  it("is never painted yet hit along its whole 12-unit stroke with square corners", () => {
+    const css = readFileSync(join(import.meta.dirname, "drawing.css"), "utf8");
+    const rule = /\.qn-dg-hit\s*\{([^}]*)\}/.exec(css)?.[1] ?? "";
+    const decl = Object.fromEntries(rule.split(";").map((x) => x.split(":").map((y) => y.trim())).filter((x) => x[0]));
+    expect(decl).toEqual({ fill: "none", stroke: "transparent", "stroke-width": "12px", "stroke-linejoin": "miter", visibility: "hidden", "pointer-events": "stroke" });
+    const d = diagram([["a", "rect", 0, 0, 100, 50], ["b", "rect", 300, 0, 100, 50]], [["e", "a", "b"]]);
+    const { container } = render(<svg><Drawing d={d} dark={false} hits /></svg>);
+    const hit = container.querySelector(".qn-dg-hit")!;
+    expect(hit.getAttribute("d")).toBe(container.querySelector('[data-edge="e"] > path')!.getAttribute("d"));
   });
 });

@@ -5,13 +5,14 @@ import type { Diagram, DNode } from "../model/types";
 import { EdgeView } from "./Edge";
 import { FONT, LABEL_SIZE, LINE_WIDTH, ShapeView } from "./Shape";
 import { labelFaces } from "./text";
+import "./drawing.css";
 
 export function schemeColors(dark: boolean) {
   return { line: dark ? "#94a3b8" : "#475569", bg: dark ? "#0f172a" : "#ffffff", text: dark ? "#e2e8f0" : "#0f172a" };
 }
 
 /** The drawing; its group holds what most shapes and connectors share (the font, the line width
- *  and joins), which they inherit instead of each repeating it. `hits` gives connectors the wide invisible paths that take the pointer. The same
+ *  and joins, centred text), which they inherit instead of each repeating it. `hits` gives connectors the wide invisible paths that take the pointer. The same
  *  diagram draws nothing again (the page's block re-renders when the full editor opens over it). */
 export const Drawing = memo(function Drawing({ d, dark, hits = false }: { d: Diagram; dark: boolean; hits?: boolean }) {
   // Labels drawn before their face arrived are wrapped again once it has, here in the page while
@@ -30,6 +31,7 @@ export const Drawing = memo(function Drawing({ d, dark, hits = false }: { d: Dia
       fontWeight={400}
       strokeWidth={LINE_WIDTH}
       strokeLinejoin="round"
+      textAnchor="middle"
     >
       {d.nodes.map((n) => (
         <ShapeView key={n.id} n={n} dark={dark} faces={faces} />

@@ -31,9 +31,9 @@ function Marker({ kind, route, end, color, bg, scale }: { kind: string; route: D
   // Placed in the drawing's coordinates rather than under a transform of its own, and one element
   // where the marker has one part: large diagrams draw hundreds of them.
   const width = unlessInherited(LINE_WIDTH * scale, LINE_WIDTH);
-  if (parts.length === 1) return <path d={paths[0]} fill={fill(parts[0])} stroke={color} strokeWidth={width} />;
+  if (parts.length === 1) return <path d={paths[0]} fill={fill(parts[0])} strokeWidth={width} />;
   return (
-    <g stroke={color} strokeWidth={width}>
+    <g strokeWidth={width}>
       {parts.map((m, i) => (
         <path key={i} d={paths[i]} fill={fill(m)} />
       ))}
@@ -75,7 +75,8 @@ function endTextPos(at: Point, from: Point): Point {
   return { x: at.x + ux * 28 - uy * 12, y: at.y + uy * 28 + ux * 12 };
 }
 
-/** One connector; `hit` adds the wide invisible path that takes the pointer (the editor's canvas). */
+/** One connector, its line and ends in its colour; `hit` adds the wide invisible path that takes
+ *  the pointer (the editor's canvas). */
 export const EdgeView = memo(function EdgeView({ e, a, b, color, bg, text, hit }: { e: DEdge; a: DNode; b: DNode; color: string; bg: string; text: string; hit?: boolean }) {
   const p = routeOf(e, a, b);
   const route = drawnRoute(p);
@@ -89,14 +90,13 @@ export const EdgeView = memo(function EdgeView({ e, a, b, color, bg, text, hit }
     [e.endText, endTextPos(end[0], end[1])],
   ];
   return (
-    <g data-edge={e.id} fill="none">
-      <path d={d} stroke={stroke} strokeWidth={unlessInherited(width, LINE_WIDTH)} strokeDasharray={dashArray(dash, width)} />
-      {/* Takes the pointer without being painted. */}
-      {hit && <path className="qn-dg-hit" d={d} stroke="transparent" strokeWidth={12} strokeLinejoin="miter" visibility="hidden" pointerEvents="stroke" />}
+    <g data-edge={e.id} fill="none" stroke={stroke}>
+      <path d={d} strokeWidth={unlessInherited(width, LINE_WIDTH)} strokeDasharray={dashArray(dash, width)} />
+      {hit && <path className="qn-dg-hit" d={d} />}
       <Marker kind={e.start} route={route} end="start" color={stroke} bg={bg} scale={scale} />
       <Marker kind={e.end} route={route} end="end" color={stroke} bg={bg} scale={scale} />
       {(e.label || e.startText || e.endText) && (
-        <g fontSize={11} fill={text} textAnchor="middle" dominantBaseline="middle">
+        <g stroke="none" fontSize={11} fill={text} dominantBaseline="middle">
           {texts.map(([t, at], i) => t && <text key={i} x={at.x} y={at.y}>{t}</text>)}
           {e.label && (
             <text x={p.label.x} y={p.label.y} fontSize={12} stroke={bg} strokeWidth={4} paintOrder="stroke" strokeLinejoin="round">

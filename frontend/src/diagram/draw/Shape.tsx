@@ -23,7 +23,7 @@ function Entity({ n, text, stroke }: { n: DNode; text: string; stroke: string })
   const fields = n.fields ?? [];
   return (
     <g fontSize={12} fill={text}>
-      <path d={`M0,28L${n.w},28`} stroke={stroke} fill="none" />
+      <path d={`M0,28L${n.w},28`} stroke={stroke} strokeWidth={1} fill="none" />
       <text x={n.w / 2} y={19} textAnchor="middle" fontWeight={600} fontSize={13}>
         {n.text}
       </text>
@@ -32,11 +32,11 @@ function Entity({ n, text, stroke }: { n: DNode; text: string; stroke: string })
         return (
           <g key={i}>
             {f.key && (
-              <text x={8} y={y} fontSize={10} fontWeight={700} opacity={0.75}>
+              <text x={8} y={y} textAnchor="start" fontSize={10} fontWeight={700} opacity={0.75}>
                 {f.key}
               </text>
             )}
-            <text x={34} y={y} textDecoration={f.key === "PK" ? "underline" : undefined}>
+            <text x={34} y={y} textAnchor="start" textDecoration={f.key === "PK" ? "underline" : undefined}>
               {f.name}
             </text>
             <text x={n.w - 8} y={y} textAnchor="end" opacity={0.7}>
@@ -76,13 +76,12 @@ function Label({ n, color }: { n: DNode; color: string }) {
   const x = align === "left" ? b.x : align === "right" ? b.x + b.w : b.x + b.w / 2;
   return (
     <text
-      className="qn-dg-label"
       fill={color}
       fontSize={unlessInherited(size, LABEL_SIZE)}
       fontWeight={unlessInherited(weight, 400)}
       fontStyle={s.italic ? "italic" : undefined}
       textDecoration={s.underline ? "underline" : undefined}
-      textAnchor={align === "left" ? "start" : align === "right" ? "end" : "middle"}
+      textAnchor={unlessInherited(align === "left" ? "start" : align === "right" ? "end" : "middle", "middle")}
     >
       {lines.map((line, i) => (
         <tspan key={i} x={x} y={top + i * lh + size * 0.95}>
