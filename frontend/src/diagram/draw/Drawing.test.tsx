@@ -84,3 +84,21 @@ describe("the path along a connector that takes the pointer", () => {
     expect(hit.getAttribute("d")).toBe(container.querySelector('[data-edge="e"] > path')!.getAttribute("d"));
   });
 });
+
+describe("labels", () => {
+  it("place a one-line label on its text and each line of a longer one on its own", () => {
+    const d = diagram([
+      ["one", "rect", 0, 0, 120, 60, { text: "Ship" }],
+      ["two", "rect", 0, 100, 120, 60, { text: "Ship\nthe order" }],
+    ]);
+    const { container } = render(<svg><Drawing d={d} dark={false} /></svg>);
+    const place = (el: Element) => [el.textContent, el.getAttribute("x"), el.getAttribute("y")];
+    // Centred in the box less 4 units a side; 13-unit text, lines 16.25 apart, middle aligned.
+    expect(place(container.querySelector('[data-shape="one"] text')!)).toEqual(["Ship", "60", String(2 + (56 - 16.25) / 2 + 13 * 0.95)]);
+    expect([...container.querySelectorAll('[data-shape="two"] tspan')].map(place)).toEqual([
+      ["Ship", "60", String(2 + (56 - 32.5) / 2 + 13 * 0.95)],
+      ["the order", "60", String(2 + (56 - 32.5) / 2 + 16.25 + 13 * 0.95)],
+    ]);
+    expect(container.querySelectorAll('[data-shape="one"] tspan')).toHaveLength(0);
+  });
+});

@@ -74,8 +74,13 @@ function Label({ n, color }: { n: DNode; color: string }) {
   const lh = size * 1.25;
   const top = valign === "top" ? b.y : valign === "bottom" ? b.y + b.h - lines.length * lh : b.y + (b.h - lines.length * lh) / 2;
   const x = align === "left" ? b.x : align === "right" ? b.x + b.w : b.x + b.w / 2;
+  const y = (i: number) => top + i * lh + size * 0.95;
+  // A label of one line (most of them) is one element, placed itself; longer ones place each line.
+  const one = lines.length === 1;
   return (
     <text
+      x={one ? x : undefined}
+      y={one ? y(0) : undefined}
       fill={color}
       fontSize={unlessInherited(size, LABEL_SIZE)}
       fontWeight={unlessInherited(weight, 400)}
@@ -83,11 +88,13 @@ function Label({ n, color }: { n: DNode; color: string }) {
       textDecoration={s.underline ? "underline" : undefined}
       textAnchor={unlessInherited(align === "left" ? "start" : align === "right" ? "end" : "middle", "middle")}
     >
-      {lines.map((line, i) => (
-        <tspan key={i} x={x} y={top + i * lh + size * 0.95}>
-          {line}
-        </tspan>
-      ))}
+      {one
+        ? lines[0]
+        : lines.map((line, i) => (
+            <tspan key={i} x={x} y={y(i)}>
+              {line}
+            </tspan>
+          ))}
     </text>
   );
 }
