@@ -1,12 +1,13 @@
 // The graph engine in a worker: it simulates and draws on the canvas the window hands over, so
 // a large graph never holds the window while it settles.
-import type { EngineInit, FromEngine, ToEngine } from "./engineLink";
+import type { EngineInit, EngineRehearsal, FromEngine, ToEngine } from "./engineLink";
 import { canvasSurface } from "./engine";
 import { runEngine } from "./engineLink";
+import { rehearse } from "./rehearsal";
 
 interface WorkerScope {
   postMessage(message: FromEngine, transfer?: Transferable[]): void;
-  onmessage: ((event: MessageEvent<EngineInit | ToEngine>) => void) | null;
+  onmessage: ((event: MessageEvent<EngineInit | EngineRehearsal | ToEngine>) => void) | null;
   requestAnimationFrame?: (callback: () => void) => number;
   cancelAnimationFrame?: (handle: number) => void;
 }
@@ -23,6 +24,11 @@ const clock = {
 
 scope.onmessage = (event) => {
   const message = event.data;
+  if (message.type === "rehearse") {
+    // Waiting for a canvas: a run on a canvas of its own, dropped at the end.
+    if (typeof OffscreenCanvas === "function") rehearse(canvasSurface(new OffscreenCanvas(1280, 800)));
+    return;
+  }
   if (message.type === "init") {
     // A new canvas: the engine of the previous one (closed) stops.
     receive?.({ type: "stop" });

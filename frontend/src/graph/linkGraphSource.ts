@@ -1,15 +1,17 @@
 // The host's link graph for the global graph view. It is first read while the window is idle
 // after Home shows, then asked for again as soon as the view is requested (while its code
-// loads) and whenever it is shown or the window gains focus. The last answer is kept for the
-// window with its bytes, so a view draws at once from it while the host is asked, and an answer
-// identical to it is known without being decoded again.
+// loads; a recent request still on its way serves instead) and whenever the window gains
+// focus. The last answer is kept for the window with its bytes, so a view draws at once from
+// it while the host is asked, and an answer identical to it is known without being decoded
+// again.
 import { invokeCommandResponse, parseAnswer, readAnswerBytes } from "../api";
 import type { GraphEntry } from "./types";
 
 /** A request older than this is not taken as the answer for a view shown now. */
 const FRESH_MS = 5000;
 
-let early: { answer: Promise<GraphEntry[]>; at: number } | null = null;
+/** The request started ahead of a view, and whether its answer has come (or it failed). */
+let early: { answer: Promise<GraphEntry[]>; at: number; settled: boolean } | null = null;
 let last: { entries: GraphEntry[]; bytes: Uint8Array } | null = null;
 
 /** Lets other tasks of the window run (a frame, input) before going on. */
@@ -68,13 +70,21 @@ async function request(): Promise<GraphEntry[]> {
 }
 
 function startEarly(): void {
-  const answer = request();
-  answer.catch(() => {});
-  early = { answer, at: Date.now() };
+  const started = { answer: request(), at: Date.now(), settled: false };
+  const settle = () => {
+    started.settled = true;
+  };
+  started.answer.then(settle, settle);
+  early = started;
 }
 
-/** Starts asking the host, for the view about to be shown. */
+/**
+ * Starts asking the host, for the view about to be shown. A recent request still on its way
+ * (the one made while the window was idle) is the answer for the view: asking again would only
+ * make the host read every note twice at once.
+ */
 export function prefetchLinkGraph(): void {
+  if (early && !early.settled && Date.now() - early.at < FRESH_MS) return;
   startEarly();
 }
 
