@@ -3,7 +3,7 @@
 import type { EngineInit, EngineRehearsal, FromEngine, ToEngine } from "./engineLink";
 import { canvasSurface } from "./engine";
 import { runEngine } from "./engineLink";
-import { rehearse } from "./rehearsal";
+import { rehearsalSteps } from "./rehearsal";
 
 interface WorkerScope {
   postMessage(message: FromEngine, transfer?: Transferable[]): void;
@@ -14,6 +14,13 @@ interface WorkerScope {
 
 const scope = self as unknown as WorkerScope;
 let receive: ((message: ToEngine) => void) | null = null;
+/** The rehearsal under way, a step per task so that a canvas arriving meanwhile ends it. */
+let rehearsal: Iterator<void> | null = null;
+
+function rehearsalStep(): void {
+  if (rehearsal && !rehearsal.next().done) setTimeout(rehearsalStep, 0);
+  else rehearsal = null;
+}
 
 // Frames come from the worker's own animation frames where it has them, else a 60 Hz timer.
 const clock = {
@@ -26,10 +33,14 @@ scope.onmessage = (event) => {
   const message = event.data;
   if (message.type === "rehearse") {
     // Waiting for a canvas: a run on a canvas of its own, dropped at the end.
-    if (typeof OffscreenCanvas === "function") rehearse(canvasSurface(new OffscreenCanvas(1280, 800)));
+    if (typeof OffscreenCanvas === "function") {
+      rehearsal = rehearsalSteps(canvasSurface(new OffscreenCanvas(1280, 800)));
+      setTimeout(rehearsalStep, 0);
+    }
     return;
   }
   if (message.type === "init") {
+    rehearsal = null;
     // A new canvas: the engine of the previous one (closed) stops.
     receive?.({ type: "stop" });
     const surface = canvasSurface(message.canvas);

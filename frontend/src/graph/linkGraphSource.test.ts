@@ -40,8 +40,8 @@ describe("the window's link graph", () => {
   it.each([
     ["still on its way", 1, 0, false],
     ["on its way for longer than 5 s", 2, 5001, false],
-    ["already answered", 2, 0, true],
-  ])("a view requested while the idle read is %s asks the host %i time(s) in all", async (_, calls, later, answered) => {
+    ["already answered", 1, 0, true],
+  ])("a view requested while the idle read is %s asks the host %i time(s) before it is shown", async (_, calls, later, answered) => {
     vi.resetModules();
     const source = await import("./linkGraphSource");
     const replies: ((response: Response) => void)[] = [];

@@ -1,9 +1,9 @@
 // The host's link graph for the global graph view. It is first read while the window is idle
-// after Home shows, then asked for again as soon as the view is requested (while its code
-// loads; a recent request still on its way serves instead) and whenever the window gains
-// focus. The last answer is kept for the window with its bytes, so a view draws at once from
-// it while the host is asked, and an answer identical to it is known without being decoded
-// again.
+// after Home shows. A view requested before that answer came takes it, or asks as soon as it is
+// requested (while its code loads); a view shown with an answer on hand draws it at once and
+// asks the host a moment later; and the host is asked whenever the window gains focus. The
+// last answer is kept for the window with its bytes, and an answer identical to it is known
+// without being decoded again.
 import { invokeCommandResponse, parseAnswer, readAnswerBytes } from "../api";
 import type { GraphEntry } from "./types";
 
@@ -79,12 +79,13 @@ function startEarly(): void {
 }
 
 /**
- * Starts asking the host, for the view about to be shown. A recent request still on its way
- * (the one made while the window was idle) is the answer for the view: asking again would only
- * make the host read every note twice at once.
+ * Starts asking the host, for the view about to be shown, unless the window has an answer (the
+ * view draws it first and asks afterwards, see useGraphData) or a recent request is still on
+ * its way (the one made while the window was idle): asking again then would only make the host
+ * read every note again while the view is getting its first frame out.
  */
 export function prefetchLinkGraph(): void {
-  if (early && !early.settled && Date.now() - early.at < FRESH_MS) return;
+  if (last || (early && !early.settled && Date.now() - early.at < FRESH_MS)) return;
   startEarly();
 }
 

@@ -45,14 +45,25 @@ export function rehearsalGraph(count: number): GraphPayload {
 const noEvents = { open() {}, cursor() {}, drawn() {}, settled() {}, remember() {} };
 
 /**
- * Runs an engine on `surface` over a made-up graph of `count` nodes for `frames` frames: the
- * starting positions drawn, then slices of layout, each drawn.
+ * An engine on `surface` over a made-up graph of `count` nodes for `frames` frames (the
+ * starting positions drawn, then slices of layout, each drawn), one step at a time, so that a
+ * worker can stop between steps as soon as a real canvas arrives.
  */
-export function rehearse(surface: Surface, count = 3000, frames = 4, now: () => number = () => performance.now()): void {
+export function* rehearsalSteps(surface: Surface, count = 2000, frames = 3, now: () => number = () => performance.now()): Generator<void> {
   const engine = new GraphEngine(surface, noEvents, { compact: false }, true, now);
   engine.setSettings(defaultGraphSettings("global"));
   engine.setColors(graphColors(false, "#3b82f6"));
   engine.resize(1280, 800, 1);
-  engine.setData(rehearsalGraph(count), null);
-  for (let i = 0; i < frames; i++) engine.frame();
+  const graph = rehearsalGraph(count);
+  yield;
+  engine.setData(graph, null);
+  for (let i = 0; i < frames; i++) {
+    yield;
+    engine.frame();
+  }
+}
+
+/** The whole rehearsal at once. */
+export function rehearse(surface: Surface, count?: number, frames?: number, now?: () => number): void {
+  for (const _ of rehearsalSteps(surface, count, frames, now));
 }
