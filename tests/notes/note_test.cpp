@@ -386,6 +386,23 @@ TEST(NoteParse, PlainTextsReadDirectlyAgreeWithTheYamlReader) {
         EXPECT_EQ(fast->created_at, value);
         EXPECT_EQ(fast->tags, std::vector<std::string>{value});
     }
+    // Random plain texts over letters, digits, the safe marks, ':' and spaces: whenever the
+    // direct reader takes one, the YAML reader reads the very same.
+    std::mt19937 random(20261216);
+    const std::string alphabet = "a0Z9 :-_.,/()+ny";
+    int taken = 0;
+    for (int iter = 0; iter < 3000; ++iter) {
+        std::string value;
+        for (size_t n = 1 + random() % 8; n > 0; --n) value += alphabet[random() % alphabet.size()];
+        const std::string yaml = "id: " + value + "\ncreatedAt: x" + value + "\n";
+        auto fast = detail::parse_frontmatter_fast(yaml);
+        if (!fast) continue;
+        ++taken;
+        auto slow = detail::parse_frontmatter_yaml(yaml);
+        ASSERT_TRUE(slow.ok()) << value;
+        ASSERT_EQ(*fast, *slow) << value;
+    }
+    EXPECT_GT(taken, 500);
     // A mapping inside the value, a value ending in ':' or a space, a comment, null, a
     // boolean word, an alias, a quoted text with what follows it.
     for (const char* value : {"a: b", "12: 30", "12:", "7 ", "1 #x", "null", "Yes", "*a", "'a' b"}) {
