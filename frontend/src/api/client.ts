@@ -6,14 +6,12 @@ import {
   VERSION_HEADER,
   invokeCommand,
   invokeCommandResponse,
-  invokeCommandText,
   parseAnswer,
   readAnswerBytes,
   rejectionOfBytes,
   sameBytes,
   takeEarlyAnswer,
 } from "./transport";
-import { reuseRecords } from "./recordReuse";
 import type {
   DownloadProgress,
   GraphEntry,
@@ -101,20 +99,6 @@ export async function listNotesShared(): Promise<readonly NoteSummary[]> {
 
 export const searchNotes = (text: string, tags: string[], subjects: string[]) =>
   invokeCommand<NoteSummary[]>("search_notes", { text, tags, subjects });
-
-/**
- * `search_notes` for a view that asked for the list at the same time (`listing`, from
- * `listNotesShared`): records of the answer that are, text for text, records of that list are
- * its very objects rather than decoded again; otherwise the answer is parsed whole. Rejects as
- * `searchNotes` does.
- */
-export async function searchNotesAmong(listing: Promise<readonly NoteSummary[]>, text: string, tags: string[], subjects: string[]): Promise<NoteSummary[]> {
-  const answer = await invokeCommandText("search_notes", { text, tags, subjects });
-  const list = await listing.catch(() => null);
-  const held = lastList;
-  const reused = list && held?.list === list ? reuseRecords(answer, list, () => new TextDecoder().decode(held.bytes())) : null;
-  return reused ?? parseAnswer<NoteSummary[]>(answer);
-}
 export const getNote = (id: string) => invokeCommand<Note>("get_note", { id });
 export const saveNote = (input: NoteInput) => invokeCommand<Note>("save_note", { input });
 export const deleteNote = (id: string) => invokeCommand<null>("delete_note", { id });

@@ -131,11 +131,6 @@ export async function invokeCommand<T = unknown>(
   return parseAnswer<T>(await answerText(response));
 }
 
-/** Calls a command without channel and resolves with its answer's JSON text unparsed; rejects as `invokeCommand` does. */
-export async function invokeCommandText(command: string, args: Record<string, unknown> = {}): Promise<string> {
-  return answerText(await fetch(...requestOf(command, args, {}, null)));
-}
-
 /**
  * Sends a command without arguments or channel and resolves with the host's response
  * unread, for `readAnswerBytes`.

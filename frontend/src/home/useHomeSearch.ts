@@ -3,7 +3,7 @@
 // last change of the query; a newer load always wins over an older one still in flight.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
-import { errorText, listNotesShared, parseSearchQuery, searchNotesAmong, type NoteSummary } from "../api";
+import { errorText, listNotesShared, parseSearchQuery, searchNotes, type NoteSummary } from "../api";
 import { markFirstHomeLoad } from "./firstLoad";
 
 export const SEARCH_DELAY_MS = 200;
@@ -70,9 +70,7 @@ export function useHomeSearch(refreshToken: number): HomeSearch {
         everything = await listNotesShared();
         found = everything;
       } else {
-        // The search's records are mostly records of the list: they are taken from it.
-        const listing = listNotesShared();
-        [everything, found] = await Promise.all([listing, searchNotesAmong(listing, parsed.text, parsed.tags, parsed.subjects)]);
+        [everything, found] = await Promise.all([listNotesShared(), searchNotes(parsed.text, parsed.tags, parsed.subjects)]);
       }
       if (serial !== loadSerial.current) return;
       // The answers go on screen at once rather than in a later task: nothing else waits for
