@@ -1,7 +1,6 @@
 // Start-up of the front end: preferences first, then accent, colour scheme and opacities,
 // then the root view and the date formats; the page fonts follow once the first view is up.
 import { StrictMode } from "react";
-import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import "./styles/index.css";
 import { formatDateTime, getAccent, initPrefs } from "./api";
@@ -15,16 +14,10 @@ applyColorScheme();
 applyOpacities();
 watchSystemScheme();
 
-// The first frame (Home's header, search box and "Loading…") is rendered and laid out while
-// this module runs, not in a later task: the host is usually still sending the note list then,
-// so only the cards are left for the moment it is in.
-const root = createRoot(document.getElementById("root")!);
-flushSync(() =>
-  root.render(
-    <StrictMode>
-      <App />
-    </StrictMode>,
-  ),
+createRoot(document.getElementById("root")!).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
 );
 
 // The first date format built in a page loads the locale's data, which the dates on Home's

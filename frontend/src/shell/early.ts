@@ -47,12 +47,6 @@ const pending = fetch("/__ipc/list_notes", {
   Object.defineProperty(answer, "bytes", { enumerable: true, get: () => (joined ??= list.bytes()) });
   return answer;
 });
-// The first date format built in a page loads the locale's data (tens of milliseconds), which
-// the dates on Home's cards need. It is built in a task of its own right after this script,
-// while the page waits for the app's bundle anyway, so the bundle finds the data loaded.
-setTimeout(() => {
-  new Intl.DateTimeFormat(undefined, { year: "numeric", month: "short", day: "numeric" }).format(0);
-}, 0);
 // A failure is seen by whoever takes the request over, not reported as unhandled here.
 pending.catch(() => {});
 early.list_notes = pending;
