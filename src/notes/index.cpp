@@ -1198,8 +1198,9 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
         // listing order. Every row is written anew, each tag row after its note's row, so
         // the foreign key holds by construction; with the checks off SQLite empties both
         // tables at once instead of row by row. They are back on before anyone else uses
-        // the connection. The rebuild writes the whole index into the log; copying it into
-        // the database file happens in the background afterwards instead of inside the commit.
+        // the connection. In place, the rebuild writes the whole index into the log; copying
+        // it into the database file happens in the background afterwards instead of inside
+        // the commit. Written apart, there is no log: the new file is written once.
         ChunkedReader reader(paths, rules, dir.fd, listing.prefix_size, readers_stamp);
         st = in_transaction(db_, [&]() -> Status {
             // The secondary indexes are built once after the rows are in, which is much
