@@ -64,6 +64,14 @@ describe("Diagram editor", () => {
       await page.mouse.up();
       await until(async () => (await page.locator("[data-testid=diagram-canvas] [data-edge]").count()) === 1, "the connector");
 
+      // A click a few pixels beside the thin line still takes the connector; Escape lets it go.
+      const line = await page.locator("[data-testid=diagram-canvas] [data-edge] > path").first().boundingBox();
+      await page.mouse.click(line.x + line.width / 2, line.y + line.height / 2 + 4);
+      const ends = page.locator("[data-testid=diagram-canvas] [data-edge-end]");
+      await until(async () => (await ends.count()) === 2, "the connector selected by a click beside it");
+      await page.keyboard.press("Escape");
+      await until(async () => (await ends.count()) === 0, "the connector let go");
+
       // Type a label into the first shape: typing on a selected shape starts editing.
       await page.mouse.click(first.x + first.width / 2, first.y + first.height / 2);
       await page.keyboard.type("Check input");

@@ -290,8 +290,8 @@ describe("Page editor", () => {
       await until(() => existsSync(doc), "the Word file");
       const html = readFileSync(doc, "utf8");
       assert.match(html, /<p>Before<\/p><svg [^>]*viewBox="24 24 412 112"/i);
-      assert.match(html, />Order placed<\/tspan>/);
-      assert.match(html, />Shipped &lt;soon&gt;<\/tspan>/);
+      assert.match(html, />Order placed<\/(?:tspan|text)>/);
+      assert.match(html, />Shipped &lt;soon&gt;<\/(?:tspan|text)>/);
       assert.match(html, />then<\/text>/);
       assert.doesNotMatch(html, /language-diagram|"nodes"/);
     } finally {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -23,12 +24,24 @@
 
 #include "notes/note_mirror.h"
 #include "util/atomic_file.h"
+#include "util/regular_file_status.h"
 #include "util/ids.h"
 #include "util/json.h"
 
 namespace qn::notes {
 
 namespace fs = std::filesystem;
+
+// What identifies the content of a note file without reading it: size, modification and
+// change times in nanoseconds, and inode. The change time cannot be set by a program, so a
+// file edited and given its old modification time back still shows as changed.
+struct FileStamp {
+    int64_t size = 0;
+    int64_t mtime_ns = 0;
+    int64_t ctime_ns = 0;
+    int64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
 
 // ---------------------------------------------------------------- rows
 
@@ -228,7 +241,11 @@ CREATE TABLE IF NOT EXISTS notes (
     kind TEXT NOT NULL DEFAULT '',
     folder TEXT NOT NULL DEFAULT '',
     created_at TEXT NOT NULL DEFAULT '',
-    updated_at TEXT NOT NULL DEFAULT ''
+    updated_at TEXT NOT NULL DEFAULT '',
+    file_size INTEGER,
+    file_mtime_ns INTEGER,
+    file_ctime_ns INTEGER,
+    file_inode INTEGER
 );
 CREATE TABLE IF NOT EXISTS note_tags (
     note_id TEXT NOT NULL,
@@ -239,38 +256,31 @@ CREATE TABLE IF NOT EXISTS note_tags (
 CREATE INDEX IF NOT EXISTS idx_note_tags_lower ON note_tags(tag_lower);
 CREATE INDEX IF NOT EXISTS idx_note_tags_note ON note_tags(note_id);
 CREATE INDEX IF NOT EXISTS idx_notes_subject_lower ON notes(subject_lower);
-CREATE TABLE IF NOT EXISTS note_files (
-    path TEXT PRIMARY KEY,
-    note_id TEXT NOT NULL,
-    size INTEGER NOT NULL,
-    mtime_ns INTEGER NOT NULL,
-    ctime_ns INTEGER NOT NULL,
-    inode INTEGER NOT NULL
-) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS note_files_by_note ON note_files(note_id);
 CREATE TABLE IF NOT EXISTS index_meta (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL
 ) WITHOUT ROWID;
 )sql";
 
-// A row written after its file was recorded, by any statement on any connection, no
-// longer is what the file gave: its record goes. The rebuild that reads every file drops
-// them while it refills the table and creates them again at the end.
+// Each row keeps the stamp of the file it was read from (the `file_` columns; none for a
+// row written from anything else). A row changed after that, by any statement on any
+// connection that does not write a stamp of its own with it, no longer is what the file
+// gave: its stamp goes. A new row has a stamp only when its statement gives one, and a
+// removed row takes its stamp with it. The rebuild that reads every file drops the trigger
+// while it refills the table and creates it again at the end.
 constexpr const char* kFileTriggers = R"sql(
-CREATE TRIGGER IF NOT EXISTS notes_insert_unrecords AFTER INSERT ON notes BEGIN
-    DELETE FROM note_files WHERE note_id = NEW.id;
-END;
-CREATE TRIGGER IF NOT EXISTS notes_update_unrecords AFTER UPDATE ON notes BEGIN
-    DELETE FROM note_files WHERE note_id = OLD.id OR note_id = NEW.id;
-END;
-CREATE TRIGGER IF NOT EXISTS notes_delete_unrecords AFTER DELETE ON notes BEGIN
-    DELETE FROM note_files WHERE note_id = OLD.id;
+CREATE TRIGGER IF NOT EXISTS notes_changed_unstamps AFTER UPDATE OF id, path, title, title_lower,
+    subject, subject_lower, tags_json, language, font, favorite, pinned, position, kind, folder,
+    created_at, updated_at ON notes
+WHEN OLD.file_inode IS NOT NULL AND NEW.file_inode IS OLD.file_inode
+    AND NEW.file_size IS OLD.file_size AND NEW.file_mtime_ns IS OLD.file_mtime_ns
+    AND NEW.file_ctime_ns IS OLD.file_ctime_ns
+BEGIN
+    UPDATE notes SET file_size = NULL, file_mtime_ns = NULL, file_ctime_ns = NULL,
+        file_inode = NULL WHERE rowid = NEW.rowid;
 END;
 )sql";
-constexpr const char* kDropFileTriggers =
-    "DROP TRIGGER IF EXISTS notes_insert_unrecords; DROP TRIGGER IF EXISTS "
-    "notes_update_unrecords; DROP TRIGGER IF EXISTS notes_delete_unrecords;";
+constexpr const char* kDropFileTriggers = "DROP TRIGGER IF EXISTS notes_changed_unstamps;";
 
 // Columns added after the first databases were made; on a current database each of
 // these fails because the column exists, which is expected.
@@ -280,7 +290,18 @@ constexpr const char* kMigrations[] = {
     "ALTER TABLE notes ADD COLUMN position INTEGER NOT NULL DEFAULT 0",
     "ALTER TABLE notes ADD COLUMN kind TEXT NOT NULL DEFAULT ''",
     "ALTER TABLE notes ADD COLUMN folder TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE notes ADD COLUMN file_size INTEGER",
+    "ALTER TABLE notes ADD COLUMN file_mtime_ns INTEGER",
+    "ALTER TABLE notes ADD COLUMN file_ctime_ns INTEGER",
+    "ALTER TABLE notes ADD COLUMN file_inode INTEGER",
 };
+
+// What earlier versions kept apart: a table of file records and its triggers (the stamps
+// are columns of the rows now). Nothing happens where they are gone already.
+constexpr const char* kDropOldFileRecords =
+    "DROP TRIGGER IF EXISTS notes_insert_unrecords; DROP TRIGGER IF EXISTS "
+    "notes_update_unrecords; DROP TRIGGER IF EXISTS notes_delete_unrecords; "
+    "DROP TABLE IF EXISTS note_files;";
 
 // The page cache: 4 MiB in general, 32 MiB while a rebuild writes every row and index
 // (pages are only held once read or written; lowering the size frees the rest).
@@ -293,14 +314,18 @@ constexpr const char* kRowColumns =
 
 constexpr const char* kUpsertSql =
     "INSERT INTO notes (id, path, title, title_lower, subject, subject_lower, tags_json, "
-    "language, font, favorite, created_at, updated_at, kind, folder, pinned, position) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16) "
+    "language, font, favorite, created_at, updated_at, kind, folder, pinned, position, "
+    "file_size, file_mtime_ns, file_ctime_ns, file_inode) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
+    "?19, ?20) "
     "ON CONFLICT(id) DO UPDATE SET path=excluded.path, title=excluded.title, "
     "title_lower=excluded.title_lower, subject=excluded.subject, "
     "subject_lower=excluded.subject_lower, tags_json=excluded.tags_json, "
     "language=excluded.language, font=excluded.font, favorite=excluded.favorite, "
     "created_at=excluded.created_at, updated_at=excluded.updated_at, kind=excluded.kind, "
-    "folder=excluded.folder, pinned=excluded.pinned, position=excluded.position";
+    "folder=excluded.folder, pinned=excluded.pinned, position=excluded.position, "
+    "file_size=excluded.file_size, file_mtime_ns=excluded.file_mtime_ns, "
+    "file_ctime_ns=excluded.file_ctime_ns, file_inode=excluded.file_inode";
 
 // Text pieces joined into one string (SQL built from the fixed fragments below).
 std::string join(std::initializer_list<std::string_view> parts) {
@@ -318,12 +343,35 @@ NoteIndex::NoteIndex(Database db)
     : db_(std::move(db)),
       mirror_(std::make_unique<NoteMirror>()),
       version_prefix_(new_uuid_v4().substr(0, 8)) {
+    hook_mirror();
+}
+
+void NoteIndex::hook_mirror() {
     // A rolled-back transaction may take back rows the mirror already has.
     if (db_.handle()) {
         sqlite3_rollback_hook(
             db_.handle(), [](void* mirror) { static_cast<NoteMirror*>(mirror)->drop(); },
             mirror_.get());
     }
+}
+
+void NoteIndex::forget_statements() {
+    statements_.clear();
+    for (auto& st : fixed_) st.reset();
+    for (auto& st : tag_inserts_) st.reset();
+}
+
+NoteIndex::FileLock& NoteIndex::FileLock::operator=(FileLock&& o) noexcept {
+    if (this != &o) {
+        if (fd >= 0) ::close(fd);
+        fd = o.fd;
+        o.fd = -1;
+    }
+    return *this;
+}
+
+NoteIndex::FileLock::~FileLock() {
+    if (fd >= 0) ::close(fd);
 }
 
 NoteIndex::NoteIndex(NoteIndex&&) noexcept = default;
@@ -366,7 +414,24 @@ void NoteIndex::keep_list(std::string version, std::string json) {
     kept_list_ = std::move(json);
 }
 
-Result<NoteIndex> NoteIndex::open(const fs::path& file) {
+namespace {
+
+// A descriptor closed when it goes.
+struct OpenFd {
+    int fd = -1;
+    ~OpenFd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The lock file of the index file `file`: every NoteIndex that has the index open holds a
+// shared lock on it, and one that replaces the file holds it alone.
+std::string lock_path(const std::string& file) { return file + ".lock"; }
+// Where a rebuild writes a new index file before it is renamed into place.
+std::string building_path(const std::string& file) { return file + "-building"; }
+
+// A connection to the index file as every query and write uses it.
+Result<Database> open_connection(const fs::path& file) {
     QN_TRY(Database db, Database::open(file));
     sqlite3_busy_timeout(db.handle(), 5000);
     QN_CHECK(db.exec("PRAGMA journal_mode=WAL"));
@@ -383,15 +448,119 @@ Result<NoteIndex> NoteIndex::open(const fs::path& file) {
     (void)db.exec("PRAGMA mmap_size=0");
     // Sorting for ORDER BY and for building indexes stays in memory instead of temp files.
     (void)db.exec("PRAGMA temp_store=MEMORY");
+    return db;
+}
+
+}  // namespace
+
+Result<NoteIndex> NoteIndex::open(const fs::path& file) {
+    FileLock lock;
+    lock.fd = ::open(lock_path(file.native()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock.fd < 0) return Error::io(os_error_text(errno));
+    // Alone with the index: what a rebuild killed part-way left goes.
+    if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) {
+        (void)::unlink(building_path(file.native()).c_str());
+    }
+    // Waits while another process puts a rebuilt index in place.
+    while (::flock(lock.fd, LOCK_SH) != 0) {
+        if (errno != EINTR) return Error::io(os_error_text(errno));
+    }
+    QN_TRY(Database db, open_connection(file));
     NoteIndex index(std::move(db));
+    index.lock_ = std::move(lock);
+    index.file_ = file.native();
     QN_CHECK(index.apply_schema());
     return index;
 }
 
+Result<std::optional<Database>> NoteIndex::begin_apart() {
+    if (lock_.fd < 0 || file_.empty()) return std::optional<Database>();
+    // The only NoteIndex with the index open, in any process: no other connection can see
+    // the file replaced. (Taking the lock alone may give up the shared one for a moment.)
+    checkpoint_.wait();
+    if (::flock(lock_.fd, LOCK_EX | LOCK_NB) != 0) {
+        while (::flock(lock_.fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+        return std::optional<Database>();
+    }
+    auto fresh = [&]() -> Result<Database> {
+        // What a rebuild killed part-way left.
+        const std::string building = building_path(file_);
+        if (::unlink(building.c_str()) != 0 && errno != ENOENT) {
+            return Error::io(os_error_text(errno));
+        }
+        QN_TRY(Database db, Database::open(building));
+        // Nothing reads the file before it is complete, and an incomplete one is never used:
+        // no journal, no waiting for the disk, no locking calls.
+        QN_CHECK(db.exec("PRAGMA page_size=8192"));
+        QN_CHECK(db.exec("PRAGMA journal_mode=OFF"));
+        QN_CHECK(db.exec("PRAGMA synchronous=OFF"));
+        QN_CHECK(db.exec("PRAGMA locking_mode=EXCLUSIVE"));
+        (void)db.exec("PRAGMA mmap_size=0");
+        (void)db.exec("PRAGMA temp_store=MEMORY");
+        QN_CHECK(db.exec(kSchema));
+        for (const char* sql : kMigrations) (void)db.exec(sql);
+        QN_CHECK(db.exec("CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);"));
+        return db;
+    }();
+    if (!fresh) {
+        (void)::unlink(building_path(file_).c_str());
+        (void)::flock(lock_.fd, LOCK_SH);
+        return fresh.error();
+    }
+    forget_statements();
+    return std::optional<Database>(std::move(*fresh));
+}
+
+Status NoteIndex::finish_apart(Database old, bool ok) {
+    forget_statements();
+    const std::string building = building_path(file_);
+    Database written = std::move(db_);
+    hook_mirror();
+    written = Database();  // closed: complete on disk as far as the system is concerned
+    Status put = [&]() -> Status {
+        if (!ok) return {};
+        // The old connection closes first (the last one of a log-journaled file removes its
+        // log); a log or shared-memory file left over would otherwise be taken for the new
+        // file's.
+        old = Database();
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            const std::string leftover = file_ + suffix;
+            if (::unlink(leftover.c_str()) != 0 && errno != ENOENT) {
+                return Error::io(os_error_text(errno));
+            }
+        }
+        // On the disk before it is the index: after a power cut the index is the old one
+        // or the whole new one, never a new one with pages missing.
+        {
+            OpenFd written_fd{::open(building.c_str(), O_RDONLY | O_CLOEXEC)};
+            if (written_fd.fd < 0 || ::fdatasync(written_fd.fd) != 0) {
+                return Error::io(os_error_text(errno));
+            }
+        }
+        if (::rename(building.c_str(), file_.c_str()) != 0) return Error::io(os_error_text(errno));
+        return {};
+    }();
+    if (!ok || !put) (void)::unlink(building.c_str());
+    if (old.handle()) {
+        db_ = std::move(old);
+    } else {
+        auto reopened = open_connection(file_);
+        if (reopened) db_ = std::move(*reopened);
+        if (!reopened && put) put = reopened.error();
+    }
+    hook_mirror();
+    while (::flock(lock_.fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    if (put && db_.handle()) put = apply_schema();
+    return put;
+}
+
 Status NoteIndex::apply_schema() {
     QN_CHECK(db_.exec(kSchema));
-    QN_CHECK(db_.exec(kFileTriggers));
     for (const char* sql : kMigrations) (void)db_.exec(sql);
+    QN_CHECK(db_.exec(kDropOldFileRecords));
+    QN_CHECK(db_.exec(kFileTriggers));
     QN_CHECK(db_.exec("CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);"));
     return {};
 }
@@ -464,7 +633,7 @@ Status NoteIndex::upsert_row(const NoteSummary& row, bool clear_tags) {
     return released;
 }
 
-Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
+Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags, const FileStamp* stamp) {
     const int64_t before = sqlite3_total_changes64(db_.handle());
     // Every text bound below outlives the statement's run, so none is copied.
     const LowerForms lower = LowerForms::of(row);
@@ -486,6 +655,12 @@ Status NoteIndex::write_row(const NoteSummary& row, bool clear_tags) {
         .bind_static(14, row.folder)
         .bind(15, int64_t{row.pinned})
         .bind(16, row.position);
+    if (stamp) {
+        up->bind(17, stamp->size).bind(18, stamp->mtime_ns).bind(19, stamp->ctime_ns);
+        up->bind(20, stamp->inode);
+    } else {
+        for (int i = 17; i <= 20; ++i) up->bind_null(i);
+    }
     QN_CHECK(up->run());
     if (clear_tags) {
         QN_TRY(Statement * del, fixed(kDeleteTags));
@@ -605,33 +780,26 @@ Result<NoteListing> list_note_files(const fs::path& dir) {
     return out;
 }
 
-// What identifies the content of a note file without reading it: size, modification and
-// change times in nanoseconds, and inode. The change time cannot be set by a program, so a
-// file edited and given its old modification time back still shows as changed.
-struct FileStamp {
-    int64_t size = 0;
-    int64_t mtime_ns = 0;
-    int64_t ctime_ns = 0;
-    int64_t inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
 constexpr int64_t kNanos = 1'000'000'000;
 
 // The stamp of a regular file (not followed through a link: a link's target can change
 // without the link changing, so linked notes are always read).
 // The name is taken relative to the open folder `dir`, so only its last part is looked up.
-std::optional<FileStamp> stamp_of(int dir, const char* name) {
-    struct stat st {};
-    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
-        return std::nullopt;
-    }
+FileStamp stamp_from(const struct stat& st) {
     FileStamp s;
     s.size = static_cast<int64_t>(st.st_size);
     s.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * kNanos + st.st_mtim.tv_nsec;
     s.ctime_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * kNanos + st.st_ctim.tv_nsec;
     s.inode = static_cast<int64_t>(st.st_ino);
     return s;
+}
+
+std::optional<FileStamp> stamp_of(int dir, const char* name) {
+    struct stat st {};
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return stamp_from(st);
 }
 
 // What reading one note file gave: its index row, or the line to report instead; and the
@@ -642,13 +810,14 @@ struct FileOutcome {
     std::optional<FileStamp> stamp;
 };
 
-// Reads one note file; with `stamp_dir` (the open notes folder, -1 for none), its stamp is
-// taken first, by its `name` in that folder.
-FileOutcome read_for_index(const std::string& path, const RegularFileRules& rules,
-                           int stamp_dir = -1, const char* name = nullptr) {
+// Reads the note file `path`, named `name` in the open notes folder `dir`; with
+// `want_stamp`, its stamp is taken from the file as opened, before it is read.
+FileOutcome read_for_index(const std::string& path, const RegularFileRules& rules, int dir,
+                           const char* name, bool want_stamp) {
     FileOutcome out;
-    if (stamp_dir >= 0) out.stamp = stamp_of(stamp_dir, name);
-    auto text = read_regular_file(path.c_str(), rules);
+    struct stat opened {};
+    auto text = read_regular_file_status(dir, name, rules, want_stamp ? &opened : nullptr);
+    if (want_stamp && S_ISREG(opened.st_mode)) out.stamp = stamp_from(opened);
     if (!text && text.error().kind() == Error::Kind::Validation) {
         out.problem = "Skipping " + path + ": " + text.error().message() + '\n';
     } else if (!text) {
@@ -674,13 +843,14 @@ class ChunkedReader {
     static constexpr size_t kChunk = 128;
     static constexpr size_t kAhead = 32;
 
-    // With `stamp_dir` (the open folder of the paths, whose part of each path is
-    // `prefix_size` long), each file's stamp is taken before it is read.
+    // The files are read by name in the open folder `dir`, whose part of each path is
+    // `prefix_size` long; with `stamps`, each file's stamp is taken before it is read.
     ChunkedReader(const std::vector<std::string>& paths, const RegularFileRules& rules,
-                  int stamp_dir = -1, size_t prefix_size = 0)
+                  int dir, size_t prefix_size, bool stamps)
         : paths_(paths),
           rules_(rules),
-          stamp_dir_(stamp_dir),
+          dir_(dir),
+          stamps_(stamps),
           prefix_size_(prefix_size),
           chunks_((paths.size() + kChunk - 1) / kChunk),
           ring_(std::max<size_t>(1, std::min(chunks_, kAhead + 2))),
@@ -750,8 +920,8 @@ class ChunkedReader {
         const size_t from = c * kChunk, to = std::min(paths_.size(), from + kChunk);
         FileOutcome* out = slot(c);
         for (size_t i = from; i < to; ++i) {
-            out[i - from] = read_for_index(paths_[i], rules_, stamp_dir_,
-                                           paths_[i].c_str() + prefix_size_);
+            out[i - from] = read_for_index(paths_[i], rules_, dir_,
+                                           paths_[i].c_str() + prefix_size_, stamps_);
         }
         {
             std::lock_guard lock(mutex_);
@@ -767,7 +937,8 @@ class ChunkedReader {
 
     const std::vector<std::string>& paths_;
     const RegularFileRules rules_;
-    const int stamp_dir_;
+    const int dir_;
+    const bool stamps_;
     const size_t prefix_size_;
     const size_t chunks_;
     const size_t ring_;
@@ -807,7 +978,7 @@ bool settled(const FileStamp& s, int64_t scan_ns) {
 // The version of the rows kept for files: rows read by another version of the reader may
 // differ from what this one reads.
 std::string files_format() {
-    return std::string("1 ") + QN_VERSION;
+    return std::string("2 ") + QN_VERSION;
 }
 
 // The recorded files whose rows the index holds as read from them, ordered by inode so that
@@ -869,14 +1040,13 @@ Result<bool> files_recorded(Database& db) {
     return format == files_format() && schema == std::to_string(version);
 }
 
-// The files whose rows `mirror` (loaded) holds as read from them: the record of a file
-// counts while the row of its note id still names that file. Both tables are read front
-// to back; the rows are matched in memory.
+// The files whose rows `mirror` (loaded) holds as read from them: the rows with a stamp,
+// read front to back and matched with the mirror's rows in memory.
 Result<KnownFiles> known_files(Database& db, NoteMirror& mirror) {
     KnownFiles out;
     out.hold(mirror.owner());
-    QN_TRY(Statement st, db.prepare("SELECT path, note_id, size, mtime_ns, ctime_ns, inode "
-                                    "FROM note_files"));
+    QN_TRY(Statement st, db.prepare("SELECT path, id, file_size, file_mtime_ns, file_ctime_ns, "
+                                    "file_inode FROM notes WHERE file_inode IS NOT NULL"));
     for (;;) {
         QN_TRY(bool row, st.step());
         if (!row) break;
@@ -889,29 +1059,8 @@ Result<KnownFiles> known_files(Database& db, NoteMirror& mirror) {
     return out;
 }
 
-// A file read by this rebuild whose stamp can vouch for its row at the next start.
-struct Recorded {
-    size_t at;  // in the listing
-    std::string id;
-    FileStamp stamp;
-};
-
-// Records the files given and the version that wrote them.
-Status record_files(Database& db, const std::vector<std::string>& paths,
-                    std::vector<Recorded>& files) {
-    // In the table's order (by path), so each record goes at the end of the table rather
-    // than somewhere in the middle.
-    std::sort(files.begin(), files.end(),
-              [&](const Recorded& a, const Recorded& b) { return paths[a.at] < paths[b.at]; });
-    QN_TRY(Statement ins, db.prepare("INSERT OR REPLACE INTO note_files (path, note_id, size, "
-                                     "mtime_ns, ctime_ns, inode) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
-    for (const Recorded& f : files) {
-        const FileStamp& s = f.stamp;
-        (void)ins.reset();
-        ins.bind_static(1, paths[f.at]).bind_static(2, f.id).bind(3, s.size).bind(4, s.mtime_ns);
-        ins.bind(5, s.ctime_ns).bind(6, s.inode);
-        QN_CHECK(ins.run());
-    }
+// Records the version that wrote the stamps of the rows, and the schema they were written in.
+Status record_format(Database& db) {
     QN_TRY(int64_t version, schema_version(db));
     QN_TRY(Statement meta,
            db.prepare("INSERT OR REPLACE INTO index_meta (key, value) VALUES (?1, ?2)"));
@@ -947,8 +1096,8 @@ struct OpenDir {
 Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
                                   RebuildMode mode, TempSweep* sweep) {
     note_write();
-    // The mirror is filled as the rows are written (or loaded with the rows kept), so a
-    // list after the rebuild reads nothing back.
+    // At a start the mirror is filled as the rows are written (or loaded with the rows
+    // kept), so a list after the rebuild reads nothing back.
     mirror_->drop();
     reused_rows_ = 0;
     std::error_code ec;
@@ -1015,33 +1164,44 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
             if (!kept_id[i].empty()) ++kept;
         }
     }
-    // Without stamps from the listing, the readers take them.
-    OpenDir stamp_dir;
-    if (reuse && !recorded) {
-        stamp_dir.fd = ::open(notes_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (stamp_dir.fd < 0) return Error::io(os_error_text(errno));
-    }
-    // Files recorded after this rebuild: read, indexed, and settled.
-    std::vector<Recorded> to_record;
-    auto note_read = [&](size_t i, const std::string& id, const std::optional<FileStamp>& read) {
-        if (!reuse) return;
+    // The folder the files are read from by name. Without stamps from the listing, the
+    // readers take them.
+    OpenDir dir{::open(notes_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0) return Error::io(os_error_text(errno));
+    const bool readers_stamp = reuse && !recorded;
+    // The stamp a row read from the `i`th file keeps, when it can vouch for the row at the
+    // next start: the listing's, or else the one its reader took.
+    auto stamp_for = [&](size_t i, const std::optional<FileStamp>& read) -> const FileStamp* {
+        if (!reuse) return nullptr;
         const std::optional<FileStamp>& s = recorded ? stamps[i] : read;
-        if (s && settled(*s, scan_ns)) to_record.push_back({i, id, *s});
+        return s && settled(*s, scan_ns) ? &*s : nullptr;
     };
 
+    const bool whole = kept == 0 || kept * 2 < paths.size();
+    // A rebuild that writes every row writes a new database file when it can.
+    std::optional<Database> apart_from;
+    if (whole) {
+        QN_TRY(std::optional<Database> fresh, begin_apart());
+        if (fresh) {
+            apart_from = std::move(db_);
+            db_ = std::move(*fresh);
+            hook_mirror();
+        }
+    }
     (void)db_.exec("PRAGMA foreign_keys=OFF");
     (void)db_.exec("PRAGMA wal_autocheckpoint=0");
     (void)db_.exec(kRebuildCacheSize);
     size_t count = 0;
     Status st;
-    if (kept == 0 || kept * 2 < paths.size()) {
+    if (whole) {
         // Files are read and parsed on other threads while this one writes the rows, in
         // listing order. Every row is written anew, each tag row after its note's row, so
         // the foreign key holds by construction; with the checks off SQLite empties both
         // tables at once instead of row by row. They are back on before anyone else uses
-        // the connection. The rebuild writes the whole index into the log; copying it into
-        // the database file happens in the background afterwards instead of inside the commit.
-        ChunkedReader reader(paths, rules, stamp_dir.fd, listing.prefix_size);
+        // the connection. In place, the rebuild writes the whole index into the log; copying
+        // it into the database file happens in the background afterwards instead of inside
+        // the commit. Written apart, there is no log: the new file is written once.
+        ChunkedReader reader(paths, rules, dir.fd, listing.prefix_size, readers_stamp);
         st = in_transaction(db_, [&]() -> Status {
             // The secondary indexes are built once after the rows are in, which is much
             // cheaper than keeping them current row by row. The transaction makes this
@@ -1053,20 +1213,20 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
             QN_CHECK(db_.exec(kDropFileTriggers));
             QN_CHECK(db_.exec("DELETE FROM note_tags"));
             QN_CHECK(db_.exec("DELETE FROM notes"));
-            QN_CHECK(db_.exec("DELETE FROM note_files"));
-            mirror_->begin_fill();
+            // A start fills the mirror as it writes, so that its first list reads nothing
+            // back; a rebuild asked for later leaves that to the next query.
+            if (reuse) mirror_->begin_fill();
             // Rows are written without a savepoint each (that would double the statements of
             // every row); a row that fails half-way is taken out whole instead.
             auto write = [&](size_t i, const NoteSummary& row, bool repeated,
                              const std::optional<FileStamp>& stamp) {
-                Status up = write_row(row, repeated);
+                Status up = write_row(row, repeated, stamp_for(i, stamp));
                 if (!up) {
                     (void)remove(row.id);
                     err << "Skipping " << row.path << ": index error: " << up.error().message()
                         << '\n';
                     return;
                 }
-                note_read(i, row.id, stamp);
                 ++count;
             };
             // A second file with an id already written replaces that row once the indexes
@@ -1100,9 +1260,14 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
                 "CREATE INDEX IF NOT EXISTS idx_notes_folder ON notes(folder);"));
             for (const Repeat& r : repeats) write(r.at, r.row, true, r.stamp);
             QN_CHECK(db_.exec(kFileTriggers));
-            if (reuse) QN_CHECK(record_files(db_, paths, to_record));
+            if (reuse) QN_CHECK(record_format(db_));
             return {};
         });
+        if (apart_from) {
+            // The rows are the new file's: settled on the connection that replaces it.
+            Status finished = finish_apart(std::move(*apart_from), st.ok());
+            if (st) st = finished;
+        }
     } else {
         // Most rows stay: only the other files are read, the rows no file gives any more
         // go, and what is left is what a full rebuild would have written. The mirror holds
@@ -1115,7 +1280,7 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
                 read_at.push_back(i);
             }
         }
-        ChunkedReader reader(to_read, rules);
+        ChunkedReader reader(to_read, rules, dir.fd, listing.prefix_size, false);
         mirror_->follow_all();
         st = in_transaction(db_, [&]() -> Status {
             // Nothing to read and no other row: the index is as the files are. (Each kept
@@ -1169,28 +1334,17 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
             // The rows read anew, in listing order; the ones that lose to a file listed
             // later are not written at all.
             for (size_t i = 0; i < paths.size(); ++i) {
-                if (!row_of[i] || source.at(row_of[i]->id) != i) {
-                    if (row_of[i]) note_read(i, row_of[i]->id, std::nullopt);
-                    continue;
-                }
+                if (!row_of[i] || source.at(row_of[i]->id) != i) continue;
                 const NoteSummary& row = *row_of[i];
-                if (Status up = write_row(row, true); !up) {
+                if (Status up = write_row(row, true, stamp_for(i, std::nullopt)); !up) {
                     (void)remove(row.id);
                     err << "Skipping " << row.path << ": index error: " << up.error().message()
                         << '\n';
                     --count;
                     continue;
                 }
-                note_read(i, row.id, std::nullopt);
             }
-            // Records of files read again that gave no row are stale.
-            for (size_t r = 0; r < read.size(); ++r) {
-                if (read[r].row) continue;
-                QN_TRY(Statement* del, prepared("DELETE FROM note_files WHERE path = ?1"));
-                del->bind_static(1, to_read[r]);
-                QN_CHECK(del->run());
-            }
-            QN_CHECK(record_files(db_, paths, to_record));
+            QN_CHECK(record_format(db_));
             return {};
         });
         if (st) reused_rows_ = kept;
@@ -1211,7 +1365,8 @@ Result<size_t> NoteIndex::rebuild(const fs::path& notes_dir, std::ostream& err,
     // The file texts, rows and statements of the rebuild were freed, much of it on the
     // readers' threads, whose memory the allocator would otherwise keep for them.
     ::malloc_trim(0);
-    if (const char* file = sqlite3_db_filename(db_.handle(), "main"); file && *file) {
+    if (const char* file = sqlite3_db_filename(db_.handle(), "main");
+        !apart_from && file && *file) {
         checkpoint_.start(file);
     }
     if (!st) return st.error();

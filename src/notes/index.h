@@ -27,6 +27,7 @@
 namespace qn::notes {
 
 class NoteMirror;
+struct FileStamp;
 
 // The index row of a note: its fields, the absolute path of its file and both
 // timestamps normalised (see normalize_timestamp).
@@ -70,7 +71,8 @@ class NoteIndex {
     ~NoteIndex();
 
     // Opens or creates the database file with a busy time-out of 5000 ms, WAL journal and
-    // foreign keys, then applies the schema and its migrations.
+    // foreign keys, then applies the schema and its migrations. Holds a shared lock on the
+    // file `<file>.lock` while open (see rebuild).
     static Result<NoteIndex> open(const std::filesystem::path& file);
     // The schema (tables and indexes, IF NOT EXISTS) and the column migrations.
     Status apply_schema();
@@ -84,6 +86,11 @@ class NoteIndex {
     // Empties the index and fills it from the `.md` files directly inside `notes_dir`,
     // in one transaction. Files that cannot be read, parsed or indexed are reported on
     // `err` and left out. Answers the number of notes indexed.
+    // A rebuild that writes every row, on an index opened by `open` that no other NoteIndex
+    // has open (the lock file tells), writes a new database file next to it without a
+    // journal and renames it into place once complete: the rows are written once instead
+    // of into the log and then into the file, and a rebuild killed part-way leaves the
+    // index as it was. Otherwise the rows are rewritten in place, in one transaction.
     // With `sweep`, the temporary files of killed writes among the folder's entries that
     // are at least `min_age` old are removed as well, and counted in `removed`.
     Result<size_t> rebuild(const std::filesystem::path& notes_dir, std::ostream& err,
@@ -127,10 +134,32 @@ class NoteIndex {
     // upsert, optionally without clearing earlier tag rows (a rebuild knows there are none).
     Status upsert_row(const NoteSummary& row, bool clear_tags);
     // The statements of an upsert without its savepoint. With `clear_tags` (a row that may
-    // exist already) its earlier tag rows go, and so does the record of the file it came from.
-    Status write_row(const NoteSummary& row, bool clear_tags);
+    // exist already) its earlier tag rows go. The row records `stamp` as the stamp of the
+    // file it was read from, or none.
+    Status write_row(const NoteSummary& row, bool clear_tags, const FileStamp* stamp = nullptr);
+    // Finalizes every kept statement (before their connection closes or is replaced).
+    void forget_statements();
+    // Points the rollback hook of the connection at the mirror.
+    void hook_mirror();
+    // A new database file for a rebuild that writes every row, with the schema and no
+    // journal, when no other NoteIndex has the index open; the lock is then held
+    // exclusively until `finish_apart`.
+    Result<std::optional<Database>> begin_apart();
+    // Puts the database written apart in place of the index (`ok`) or discards it, and
+    // reopens the index file.
+    Status finish_apart(Database old, bool ok);
 
 
+    // The database file, when opened by `open`, and the lock held while it is open;
+    // declared before the connection, so the lock goes only after the connection closed.
+    struct FileLock {
+        int fd = -1;
+        FileLock() = default;
+        FileLock(FileLock&& o) noexcept : fd(o.fd) { o.fd = -1; }
+        FileLock& operator=(FileLock&& o) noexcept;
+        ~FileLock();
+    } lock_;
+    std::string file_;
     Database db_;
     // After the connection: a connection replaced by a move closes while the mirror its
     // rollback hook points to still exists.

@@ -12,7 +12,8 @@
 namespace qn::notes {
 
 // Most files were written by write_frontmatter (note_writer.cpp), one `key: value` per
-// line with the scalar forms it produces. Those are read directly; a line in any other form
+// line with the scalar forms it produces. Those are read directly, and so are unquoted ids
+// and dates as other programs write them; a line in any other form
 // (comments, flow collections, block scalars, unknown or repeated keys…) hands the whole
 // text to the YAML reader, so both paths always agree.
 namespace {
@@ -116,11 +117,36 @@ bool unquote_double(std::string_view v, std::string& out) {
     return true;
 }
 
-// A text scalar in one of the writer's forms.
+// A plain scalar that YAML reads as exactly its own text, beyond the writer's plain form:
+// files written by other programs or by hand commonly leave ids and dates unquoted
+// (`id: 0a1b…`, `createdAt: 2026-01-04T11:12:00Z`). It starts with a letter or digit, holds
+// only letters, digits, the writer's safe marks and ':' not followed by a space, and ends in
+// neither ':' nor a space. Text fields take any scalar's text, so `012` or `12:30` stay as
+// written; the words taken for null or booleans have no digit first and no ':', and those
+// are left to plain_is_safe.
+bool plain_reads_as_itself(std::string_view v) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (v.empty() || v.back() == ':' || v.back() == ' ') return false;
+    if (!digit(v.front()) && (!alpha(v.front()) || v.find(':') == std::string_view::npos)) return false;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const char c = v[i];
+        if (c == ':') {
+            if (v[i + 1] == ' ') return false;  // not the last character, checked above
+            continue;
+        }
+        bool ok = alpha(c) || digit(c) || c == ' ' || c == '_' || c == '-' || c == '.' || c == ',' ||
+                  c == '/' || c == '(' || c == ')' || c == '+';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// A text scalar in one of the writer's forms, or a plain scalar read as itself.
 bool fast_text(std::string_view v, std::string& out) {
     if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'') return unquote_single(v, out);
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return unquote_double(v, out);
-    if (!plain_is_safe(v)) return false;
+    if (!plain_is_safe(v) && !plain_reads_as_itself(v)) return false;
     out.assign(v);
     return true;
 }

@@ -1,5 +1,6 @@
 // Atomic file replacement through a temporary file, fsync and rename.
 #include "util/atomic_file.h"
+#include "util/regular_file_status.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -234,6 +235,12 @@ Result<std::string> read_regular_file(const char* path, const RegularFileRules& 
 }
 
 Result<std::string> read_regular_file_at(int dir_fd, const char* path, const RegularFileRules& rules) {
+    return read_regular_file_status(dir_fd, path, rules, nullptr);
+}
+
+Result<std::string> read_regular_file_status(int dir_fd, const char* path,
+                                             const RegularFileRules& rules, struct ::stat* opened) {
+    if (opened) opened->st_mode = 0;
     static const char* const kNotRegular = "This is not a regular file.";
     // Non-blocking, so that opening a pipe or a device never waits; the kind is checked on
     // the opened file, so nothing can be swapped in between a check and the read. With a
@@ -249,6 +256,7 @@ Result<std::string> read_regular_file_at(int dir_fd, const char* path, const Reg
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) return Error::io(os_error_text(errno));
     if (!S_ISREG(st.st_mode)) return Error::validation(kNotRegular);
+    if (opened && rules.inside && !through_link) *opened = st;
     if (through_link) {
         auto real = opened_path(f.fd);
         if (!real || !lies_inside(*real, rules.inside)) {

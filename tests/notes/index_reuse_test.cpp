@@ -2,7 +2,10 @@
 // whatever happened to the files in between, the index ends as a full rebuild leaves it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -192,6 +195,12 @@ TEST_F(IndexReuseTest, RowsAreReadAgainWhenTheyCannotBeTrusted) {
         {"an index written by another version",
          "UPDATE index_meta SET value = 'older' WHERE key = 'files_format'", 0},
         {"a schema changed since", "CREATE TABLE added_by_another_version (x)", 0},
+        {"an index that kept its file records in a table of their own",
+         "CREATE TABLE note_files (path TEXT PRIMARY KEY, note_id TEXT NOT NULL) WITHOUT ROWID;"
+         "CREATE TRIGGER notes_delete_unrecords AFTER DELETE ON notes BEGIN "
+         "DELETE FROM note_files WHERE note_id = OLD.id; END;"
+         "UPDATE index_meta SET value = '1 0.1.0' WHERE key = 'files_format'",
+         0},
         {"a row written since by a command", nullptr, 40},
         {"a row changed by a statement of its own",
          "UPDATE notes SET title = 'Changed elsewhere' WHERE id = 'n0'", 40},
@@ -220,6 +229,14 @@ TEST_F(IndexReuseTest, RowsAreReadAgainWhenTheyCannotBeTrusted) {
         Start next = start(db, RebuildMode::ReuseUnchanged);
         EXPECT_EQ(next.reused, c.reused);
         expect_as_full(next);
+        // Whatever the index was, what it keeps of the files now is in the rows alone.
+        auto index = NoteIndex::open(db);
+        ASSERT_TRUE(index.ok());
+        auto tables = index->db().prepare(
+            "SELECT count(*) FROM sqlite_schema WHERE name LIKE 'note_files%' OR sql LIKE "
+            "'%note_files%'");
+        ASSERT_TRUE(tables.ok() && *tables->step());
+        EXPECT_EQ(tables->integer(0), 0);
     }
 }
 
@@ -247,6 +264,71 @@ TEST_F(IndexReuseTest, TiedRowsKeepTheTablesOrderAfterAStart) {
     EXPECT_EQ(again.reused, 6u);
     EXPECT_EQ(again.count, 8u);
     EXPECT_EQ(start(db, RebuildMode::Full).count, 8u);
+}
+
+// A rebuild that writes every row writes a new file and puts it in place only once it is
+// complete: killed part-way, it leaves the index as it was, still trusted, and the new file
+// it was writing is never taken for the index.
+TEST_F(IndexReuseTest, ARebuildKilledPartWayLeavesTheIndexAsItWas) {
+    seed();
+    const fs::path db = dir_ / "index.sqlite";
+    const Start before = start(db, RebuildMode::ReuseUnchanged);
+    // Enough notes that the rebuild is still writing when it is killed.
+    for (int i = 0; i < 3000; ++i) write("more" + std::to_string(i) + ".md", "m" + std::to_string(i), "More");
+    settle();
+    const fs::path building = db.string() + "-building";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto index = NoteIndex::open(db);
+        std::ostringstream err;
+        if (!index.ok() || !index->rebuild(notes(), err, RebuildMode::Full).ok()) _exit(3);
+        _exit(0);
+    }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(building) && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the rebuild ended before it could be killed";
+
+    {
+        auto left = NoteIndex::open(db);
+        ASSERT_TRUE(left.ok());
+        EXPECT_EQ(dump(*left), before.rows);
+    }
+    // The rows the index had are still trusted: with the files as they were then, the next
+    // start keeps every one.
+    for (int i = 0; i < 3000; ++i) fs::remove(notes() / ("more" + std::to_string(i) + ".md"));
+    Start next = start(db, RebuildMode::ReuseUnchanged);
+    EXPECT_EQ(next.reused, 41u);
+    EXPECT_EQ(next.rows, before.rows);
+    expect_as_full(next);
+    EXPECT_FALSE(fs::exists(building));
+}
+
+// While another connection of this kind has the index open, a rebuild rewrites the rows
+// in place: that connection goes on reading the index, not a file replaced under it.
+TEST_F(IndexReuseTest, ARebuildWhileTheIndexIsOpenElsewhereRewritesItInPlace) {
+    seed();
+    const fs::path db = dir_ / "index.sqlite";
+    start(db, RebuildMode::ReuseUnchanged);
+    auto other = NoteIndex::open(db);
+    ASSERT_TRUE(other.ok());
+    for (RebuildMode mode : {RebuildMode::Full, RebuildMode::ReuseUnchanged}) {
+        const std::string title = mode == RebuildMode::Full ? "Late one" : "Late two";
+        write("late.md", "late", title);
+        auto index = NoteIndex::open(db);
+        ASSERT_TRUE(index.ok());
+        std::ostringstream err;
+        ASSERT_TRUE(index->rebuild(notes(), err, mode).ok());
+        auto found = other->search(title, {}, {});
+        ASSERT_TRUE(found.ok());
+        ASSERT_EQ(found->size(), 1u);
+        EXPECT_EQ((*found)[0].title, title);
+    }
 }
 
 }  // namespace

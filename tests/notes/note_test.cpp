@@ -368,6 +368,48 @@ TEST(NoteWrite, ExtremeIntegersAreReadDirectly) {
     }
 }
 
+// Plain ids and dates as other programs write them are read directly, exactly as the YAML
+// reader reads them; plain forms YAML reads otherwise are left to the YAML reader.
+TEST(NoteParse, PlainTextsReadDirectlyAgreeWithTheYamlReader) {
+    const std::string direct[] = {"0009bf4c-05c2-4340-b125-f2f8fd7287c0", "2026-01-04T11:12:00Z",
+                                  "012", "12:30", "1e5", "0x1F", "3 little pigs", "a:b",
+                                  "http://example.com/x", "Plan 2"};
+    for (const auto& value : direct) {
+        const std::string yaml = "id: " + value + "\ntitle: " + value + "\ntags:\n  - " + value +
+                                 "\ncreatedAt: " + value + "\n";
+        auto fast = detail::parse_frontmatter_fast(yaml);
+        auto slow = detail::parse_frontmatter_yaml(yaml);
+        ASSERT_TRUE(fast.has_value()) << value;
+        ASSERT_TRUE(slow.ok()) << value << ": " << slow.error().message();
+        EXPECT_EQ(*fast, *slow) << value;
+        EXPECT_EQ(fast->id, value);
+        EXPECT_EQ(fast->created_at, value);
+        EXPECT_EQ(fast->tags, std::vector<std::string>{value});
+    }
+    // Random plain texts over letters, digits, the safe marks, ':' and spaces: whenever the
+    // direct reader takes one, the YAML reader reads the very same.
+    std::mt19937 random(20261216);
+    const std::string alphabet = "a0Z9 :-_.,/()+ny";
+    int taken = 0;
+    for (int iter = 0; iter < 3000; ++iter) {
+        std::string value;
+        for (size_t n = 1 + random() % 8; n > 0; --n) value += alphabet[random() % alphabet.size()];
+        const std::string yaml = "id: " + value + "\ncreatedAt: x" + value + "\n";
+        auto fast = detail::parse_frontmatter_fast(yaml);
+        if (!fast) continue;
+        ++taken;
+        auto slow = detail::parse_frontmatter_yaml(yaml);
+        ASSERT_TRUE(slow.ok()) << value;
+        ASSERT_EQ(*fast, *slow) << value;
+    }
+    EXPECT_GT(taken, 500);
+    // A mapping inside the value, a value ending in ':' or a space, a comment, null, a
+    // boolean word, an alias, a quoted text with what follows it.
+    for (const char* value : {"a: b", "12: 30", "12:", "7 ", "1 #x", "null", "Yes", "*a", "'a' b"}) {
+        EXPECT_FALSE(detail::parse_frontmatter_fast(std::string("id: ") + value + "\n").has_value()) << value;
+    }
+}
+
 // Random frontmatter and bodies (see support/random_frontmatter.h).
 TEST(NoteWrite, RoundTripOfRandomNotes) {
     test::RandomFrontmatter random(20240305);

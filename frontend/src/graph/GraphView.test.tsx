@@ -56,6 +56,19 @@ describe("GraphView", () => {
     expect(stored).toMatchObject({ showTags: true, version: 3, repelForce: 10 });
   });
 
+  it("draws the window's last answer at once and asks the host a moment later", async () => {
+    render(<GraphView mode="global" onClose={vi.fn()} onOpen={vi.fn()} />);
+    expect(await counts()).toBe("3 nodes · 1 link");
+    cleanup();
+    calls = [];
+    graph = [...sample(), entry("d", { title: "Delta", links: ["a"] })];
+    render(<GraphView mode="global" onClose={vi.fn()} onOpen={vi.fn()} />);
+    expect(screen.getByTestId("graph-counts").textContent).toBe("3 nodes · 1 link");
+    expect(calls).not.toContain("get_link_graph");
+    expect((await screen.findByText("4 nodes · 2 links", undefined, { timeout: 3000 })).textContent).toBe("4 nodes · 2 links");
+    expect(calls.filter((command) => command === "get_link_graph")).toHaveLength(1);
+  });
+
   it("says why the graph is empty", async () => {
     render(<GraphView mode="global" onClose={vi.fn()} onOpen={vi.fn()} />);
     await counts();

@@ -36,17 +36,18 @@ function shapeKey(s: GraphSettings): string {
 
 const plural = (n: number, one: string, many: string) => `${n.toLocaleString()} ${n === 1 ? one : many}`;
 
-/** Made ready ahead of the first global graph: the engine's worker and the saved layout. */
+/** Made ready ahead of the first global graph: the engine's worker (its code run once) and the saved layout. */
 export function prepareGlobalGraph(): void {
-  warmGraphWorker();
+  warmGraphWorker(true);
   void loadGlobalLayout();
 }
 
 export function GraphView({ mode, onClose, onOpen, onSearch, centerId = "", centerTitle = "" }: GraphViewProps) {
   const global = mode === "global";
   const { entries, error } = useGraphData(global);
-  // The engine's worker starts while the data is on the way.
-  useEffect(warmGraphWorker, []);
+  // The engine's worker starts while the data is on the way: at the first render, so that a
+  // canvas shown at once (whose effects run before this view's) takes it instead of a second one.
+  useState(warmGraphWorker);
   const { settings, update, restoreDefaults } = useGraphSettings(mode);
   const [layoutReady, setLayoutReady] = useState(() => !global || globalLayoutLoaded());
   const [sidebar, setSidebar] = useState(true);

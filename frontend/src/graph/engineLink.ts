@@ -36,6 +36,11 @@ export interface EngineInit {
   options: EngineOptions;
 }
 
+/** To a waiting worker: run the engine once on a made-up graph, so the first real one finds its code warm. */
+export interface EngineRehearsal {
+  type: "rehearse";
+}
+
 /** Animation frames and the time, where the engine runs. */
 export interface FrameClock {
   request(callback: () => void): number;

@@ -37,6 +37,41 @@ describe("the window's link graph", () => {
     expect(lastLinkGraph()).toBe(changed);
   });
 
+  it.each([
+    ["still on its way", 1, 0, false],
+    ["on its way for longer than 5 s", 2, 5001, false],
+    ["already answered", 1, 0, true],
+  ])("a view requested while the idle read is %s asks the host %i time(s) before it is shown", async (_, calls, later, answered) => {
+    vi.resetModules();
+    const source = await import("./linkGraphSource");
+    const replies: ((response: Response) => void)[] = [];
+    const fetchMock = vi.fn(() => new Promise<Response>((resolve) => replies.push(resolve)));
+    vi.stubGlobal("fetch", fetchMock);
+    const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
+    let answers = 0;
+    const reply = () => {
+      const id = `answer ${++answers}`;
+      replies.shift()!(new Response(JSON.stringify([{ id, title: id, links: [] }])));
+    };
+    const start = Date.now();
+    const now = vi.spyOn(Date, "now").mockReturnValue(start);
+    source.warmLinkGraph();
+    await flush();
+    if (answered) {
+      reply();
+      await vi.waitFor(() => expect(source.lastLinkGraph()).not.toBeNull());
+    }
+    now.mockReturnValue(start + later);
+    source.prefetchLinkGraph();
+    await flush();
+    expect(fetchMock).toHaveBeenCalledTimes(calls);
+    const shown = source.fetchLinkGraph();
+    while (replies.length) reply();
+    // The view shows the answer to the last request made.
+    expect((await shown).map((entry) => entry.id)).toEqual([`answer ${calls}`]);
+    now.mockRestore();
+  });
+
   it("rejects with the host's message", async () => {
     vi.stubGlobal("fetch", vi.fn(async () => new Response(JSON.stringify("The index is busy."), { status: 500 })));
     await expect(fetchLinkGraph()).rejects.toBe("The index is busy.");

@@ -1,15 +1,17 @@
 // The host's link graph for the global graph view. It is first read while the window is idle
-// after Home shows, then asked for again as soon as the view is requested (while its code
-// loads) and whenever it is shown or the window gains focus. The last answer is kept for the
-// window with its bytes, so a view draws at once from it while the host is asked, and an answer
-// identical to it is known without being decoded again.
+// after Home shows. A view requested before that answer came takes it, or asks as soon as it is
+// requested (while its code loads); a view shown with an answer on hand draws it at once and
+// asks the host a moment later; and the host is asked whenever the window gains focus. The
+// last answer is kept for the window with its bytes, and an answer identical to it is known
+// without being decoded again.
 import { invokeCommandResponse, parseAnswer, readAnswerBytes } from "../api";
 import type { GraphEntry } from "./types";
 
 /** A request older than this is not taken as the answer for a view shown now. */
 const FRESH_MS = 5000;
 
-let early: { answer: Promise<GraphEntry[]>; at: number } | null = null;
+/** The request started ahead of a view, and whether its answer has come (or it failed). */
+let early: { answer: Promise<GraphEntry[]>; at: number; settled: boolean } | null = null;
 let last: { entries: GraphEntry[]; bytes: Uint8Array } | null = null;
 
 /** Lets other tasks of the window run (a frame, input) before going on. */
@@ -68,13 +70,22 @@ async function request(): Promise<GraphEntry[]> {
 }
 
 function startEarly(): void {
-  const answer = request();
-  answer.catch(() => {});
-  early = { answer, at: Date.now() };
+  const started = { answer: request(), at: Date.now(), settled: false };
+  const settle = () => {
+    started.settled = true;
+  };
+  started.answer.then(settle, settle);
+  early = started;
 }
 
-/** Starts asking the host, for the view about to be shown. */
+/**
+ * Starts asking the host, for the view about to be shown, unless the window has an answer (the
+ * view draws it first and asks afterwards, see useGraphData) or a recent request is still on
+ * its way (the one made while the window was idle): asking again then would only make the host
+ * read every note again while the view is getting its first frame out.
+ */
 export function prefetchLinkGraph(): void {
+  if (last || (early && !early.settled && Date.now() - early.at < FRESH_MS)) return;
   startEarly();
 }
 

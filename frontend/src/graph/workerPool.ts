@@ -1,6 +1,8 @@
 // The graph engine's worker, started ahead: a view that is about to show a graph starts one
 // while its data is still on the way, and the canvas takes it over once there. A closed canvas
 // hands its worker back for the next one.
+import type { EngineRehearsal } from "./engineLink";
+
 export interface StartedWorker {
   worker: Worker;
   /** True once the worker's code runs; false when it could not start. */
@@ -35,9 +37,19 @@ function start(): StartedWorker | null {
   return { worker, ready };
 }
 
-/** Starts a worker for the next graph canvas, unless one is waiting already. */
-export function warmGraphWorker(): void {
-  if (canDrawInWorker()) spare ??= start();
+/**
+ * Starts a worker for the next graph canvas, unless one is waiting already. With `rehearse`
+ * (while the window is idle), a new worker also runs its engine once on a made-up graph, so the
+ * first graph shown finds the engine's code compiled; a canvas that takes it meanwhile waits
+ * for the rest of that run.
+ */
+export function warmGraphWorker(rehearse = false): void {
+  if (spare || !canDrawInWorker()) return;
+  spare = start();
+  if (spare && rehearse) {
+    const message: EngineRehearsal = { type: "rehearse" };
+    spare.worker.postMessage(message);
+  }
 }
 
 /** The waiting worker, or a new one; null when none can start. */

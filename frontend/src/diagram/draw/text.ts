@@ -5,7 +5,7 @@
 export function widthCache(measure: (text: string, font: string) => number, fontReady: (font: string) => boolean, limit = 20000) {
   const widths = new Map<string, number>();
   const ready = new Set<string>();
-  return (text: string, font: string): number => {
+  const width = (text: string, font: string): number => {
     const key = font + "\u0000" + text;
     const known = widths.get(key);
     if (known !== undefined) return known;
@@ -18,6 +18,9 @@ export function widthCache(measure: (text: string, font: string) => number, font
     widths.set(key, w);
     return w;
   };
+  /** Whether widths in the font are final (taken once its face was loaded). */
+  const settled = (font: string): boolean => ready.has(font);
+  return Object.assign(width, { settled });
 }
 
 let measurer: CanvasRenderingContext2D | null | undefined;
@@ -30,20 +33,47 @@ function canvasWidth(text: string, font: string): number {
   return measurer.measureText(text).width;
 }
 
-function faceLoaded(font: string): boolean {
-  const fonts = typeof document !== "undefined" ? document.fonts : undefined;
-  if (!fonts || typeof fonts.check !== "function") return true;
-  try {
-    if (fonts.check(font)) return true;
-    void fonts.load(font).catch(() => {});
+type Faces = Pick<FontFaceSet, "check" | "load">;
+
+/** Whether a font's face is loaded, fetching it when it is not; `arrived()` counts the faces that
+ *  arrived since, and `subscribe` tells when one does, so text measured in a fallback's metrics
+ *  can be measured again (a face that fails or still is not there tells nothing). */
+export function faceWatch(faces: () => Faces | undefined) {
+  const fetching = new Set<string>();
+  const listeners = new Set<() => void>();
+  let count = 0;
+  const loaded = (font: string): boolean => {
+    const fonts = faces();
+    if (!fonts || typeof fonts.check !== "function") return true;
+    try {
+      if (fonts.check(font)) return true;
+    } catch {
+      return true;
+    }
+    if (!fetching.has(font)) {
+      fetching.add(font);
+      const done = () => {
+        fetching.delete(font);
+        if (!fonts.check(font)) return;
+        count++;
+        for (const f of listeners) f();
+      };
+      fonts.load(font).then(done, () => fetching.delete(font));
+    }
     return false;
-  } catch {
-    return true;
-  }
+  };
+  const subscribe = (f: () => void) => {
+    listeners.add(f);
+    return () => void listeners.delete(f);
+  };
+  return { loaded, subscribe, arrived: () => count };
 }
 
+/** The faces label text is measured in. */
+export const labelFaces = faceWatch(() => (typeof document !== "undefined" ? document.fonts : undefined));
+
 /** The width of a text in a CSS font, from a canvas (an estimate where there is none). */
-export const textWidth = widthCache(canvasWidth, faceLoaded);
+export const textWidth = widthCache(canvasWidth, labelFaces.loaded);
 
 /** Lines of a label wrapped at word boundaries to a width, keeping written line breaks. */
 export function wrapText(text: string, width: number, widthOf: (s: string) => number): string[] {

@@ -38,9 +38,11 @@ export function Canvas({ state, stateRef, actions, dark, space, onPicker, onMenu
     const svg = svgRef.current;
     if (!svg) return;
     const measure = () => (actions.canvasSize.current = { w: svg.clientWidth || 800, h: svg.clientHeight || 600 });
-    measure();
+    // The observer reports the size once the frame is laid out; reading it here would lay out the
+    // whole drawing in the middle of opening, before the frame does it anyway.
     const ro = typeof ResizeObserver !== "undefined" ? new ResizeObserver(measure) : null;
-    ro?.observe(svg);
+    if (ro) ro.observe(svg);
+    else measure();
     const wheel = (e: WheelEvent) => {
       e.preventDefault();
       const view = stateRef.current.view;

@@ -43,11 +43,9 @@ export default function FullEditor(props: FullEditorProps) {
   const [menu, setMenu] = useState<MenuRequest | null>(null);
   const [picker, setPicker] = useState<PickerRequest | null>(null);
   const [confirm, setConfirm] = useState(false);
-  const { state, ref, actions, notice, setNotice } = useDiagramEditor(
-    props.initial,
-    initialView(contentBounds(props.initial.nodes), { w: window.innerWidth - (session.palette ? 224 : 0) - (session.format ? 256 : 0), h: window.innerHeight - 36 }),
-    props.onChange,
-  );
+  // The canvas's size until it is laid out: the window less the toolbar and the open panels.
+  const canvas = { w: window.innerWidth - (session.palette ? 224 : 0) - (session.format ? 256 : 0), h: window.innerHeight - 36 };
+  const { state, ref, actions, notice, setNotice } = useDiagramEditor(props.initial, initialView(contentBounds(props.initial.nodes), canvas), props.onChange, canvas);
   const d = present(state);
 
   useEffect(() => rootRef.current?.focus(), []);

@@ -1,7 +1,7 @@
 // Editing aids drawn over the diagram: selection outlines, resize and rotation handles, a selected
 // connector's end and segment grips, a hovered shape's ports and arrows, guides and the selection
 // rectangle. Sizes are in screen pixels (divided by the zoom).
-import { edgePath, nodeBounds, portDir, portPoint } from "../model/geometry";
+import { nodeBounds, portDir, portPoint, routeOf } from "../model/geometry";
 import type { Guide, Handle } from "../model/interact";
 import type { Box, Diagram, DNode, Point, Port } from "../model/types";
 
@@ -85,7 +85,7 @@ export function Overlay({ d, sel, zoom, hover, busy, guides, band, wire }: Overl
       {edges.map((e) => {
         const a = byId.get(e.from), b = byId.get(e.to);
         if (!a || !b) return null;
-        const p = edgePath(e, a, b);
+        const p = routeOf(e, a, b);
         const first = p.points[0], last = p.points[p.points.length - 1];
         const horizontal = (q?: Port) => q === "e" || q === "w";
         const facing = p.fromPort && p.toPort && horizontal(p.fromPort) === horizontal(p.toPort);

@@ -18,10 +18,10 @@ export interface Notice {
   at: number;
 }
 
-export function useDiagramEditor(initial: Diagram, initialView: View, onChange: (d: Diagram) => void) {
+export function useDiagramEditor(initial: Diagram, initialView: View, onChange: (d: Diagram) => void, canvas = { w: 800, h: 600 }) {
   const [state, setState] = useState(() => initState(initial, initialView));
   const ref = useRef(state);
-  const canvasSize = useRef({ w: 800, h: 600 });
+  const canvasSize = useRef(canvas);
   const [notice, setNotice] = useState<Notice | null>(null);
 
   const changed = useRef(onChange);

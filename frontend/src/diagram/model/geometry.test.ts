@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { edgePath, nodeBounds, portDir, portPoint } from "./geometry";
+import { edgePath, nodeBounds, portDir, portPoint, routeOf } from "./geometry";
 import { byId, diagram } from "./fixture.test-util";
 import type { Diagram } from "./types";
 
@@ -92,5 +92,28 @@ describe("ports and bounds", () => {
     const b = nodeBounds(n);
     expect([b.x, b.y, b.w, b.h].map((v) => Math.round(v))).toEqual([30, -30, 40, 100]);
     expect(nodeBounds(diagram([["p", "actor", 0, 0, 40, 80]]).nodes[0]).h).toBe(104);
+  });
+});
+
+describe("routes shared between drawings", () => {
+  it("are worked out once per connector and its two shapes, and again when any of them is replaced", () => {
+    const d = diagram([["a", "rect", 0, 0, 100, 50], ["b", "rect", 300, 0, 100, 50]], [["e", "a", "b", { route: "elbow" }]]);
+    const [e] = d.edges;
+    const [a, b] = d.nodes;
+    const first = routeOf(e, a, b);
+    expect(routeOf(e, a, b)).toBe(first);
+    expect(first).toEqual(edgePath(e, a, b));
+    const moved = { ...b, y: 200 };
+    const cases: [string, Parameters<typeof routeOf>][] = [
+      ["a moved shape", [e, a, moved]],
+      ["another route", [{ ...e, route: "straight" }, a, b]],
+      ["a swapped end", [e, moved, a]],
+    ];
+    for (const [what, args] of cases) {
+      const again = routeOf(...args);
+      expect(again, what).not.toBe(first);
+      expect(again, what).toEqual(edgePath(...args));
+    }
+    expect(routeOf(e, a, moved).points.at(-1)).toEqual({ x: 350, y: 200 });
   });
 });

@@ -206,3 +206,16 @@ export function edgePath(e: DEdge, a: DNode, b: DNode): EdgePath {
   const points = dedupe([p1, s1, ...mid, s2, p2]);
   return { points, curved: false, label: pointAlong(points, polylineLength(points) / 2), fromPort: fp, toPort: tp };
 }
+
+const routes = new WeakMap<DEdge, { a: DNode; b: DNode; path: EdgePath }>();
+
+/** The connector's route, computed once for the same connector between the same two shapes: a
+ *  diagram is never changed in place, so the drawing in the page, the full editor opened over it
+ *  and the editing aids share one route per connector until one of the three objects is replaced. */
+export function routeOf(e: DEdge, a: DNode, b: DNode): EdgePath {
+  const known = routes.get(e);
+  if (known && known.a === a && known.b === b) return known.path;
+  const path = edgePath(e, a, b);
+  routes.set(e, { a, b, path });
+  return path;
+}

@@ -1,6 +1,6 @@
 // Pointer gestures turned into edits: snapping a moved group to other shapes or the grid,
 // resizing in a shape's rotated frame, the rotation handle's angle, and box selection.
-import { center, contentBounds, edgePath, nodeBounds } from "./geometry";
+import { center, contentBounds, nodeBounds, routeOf } from "./geometry";
 import { GRID, snap, type Box, type DNode, type Diagram, type Point } from "./types";
 
 export const SNAP_PX = 6;
@@ -120,7 +120,7 @@ export function boxSelect(d: Diagram, box: Box): Set<string> {
   for (const e of d.edges) {
     const a = byId.get(e.from), b = byId.get(e.to);
     if (!a || !b) continue;
-    const path = edgePath(e, a, b);
+    const path = routeOf(e, a, b);
     const pts = sample(path.points, path.curved);
     if (pts.some((p) => pointIn(p, box))) out.add(e.id);
   }
